@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+// Line files: scripts and saved queues, handled as lists of lines.
+
+// Turns a file's bytes into text the way every script is read: UTF-16 of either byte order
+// after its byte-order mark, otherwise UTF-8 (the local 8-bit encoding here), and, for bytes
+// that are not valid UTF-8, Windows-1252, so that an old script keeps its accented letters.
+QString decodeScriptText(const QByteArray &bytes);
+
+// Splits text at LF, CR LF and lone CR; a line end at the very end starts no further line.
+QStringList splitTextLines(const QString &text);
+
+// Reads the file into *lines (emptied first). A name under which nothing exists is tried
+// under the working directory's absolute path. Fails silently: an unreadable file leaves
+// *lines empty.
+void readTextLines(QString path, QStringList *lines);
+
+// Writes every entry followed by one LF, in UTF-8 without a byte-order mark. A null path
+// touches nothing. The file is replaced atomically, so a failed write keeps the old one.
+// Fails silently.
+void writeTextLines(QString path, const QStringList *lines);
+
+// The same write, telling whether it succeeded; callers that must report a failure use it.
+bool writeTextFile(const QString &path, const QByteArray &bytes);

@@ -1,0 +1,120 @@
+#pragma once
+
+#include <QColor>
+#include <QElapsedTimer>
+#include <QFont>
+#include <QFontMetrics>
+#include <QImage>
+#include <QList>
+#include <QPainter>
+#include <QRecursiveMutex>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+
+#include <atomic>
+#include <memory>
+
+class RvTextMapperWorker;
+
+// The one text-layout object: the script's layout, the three off-screen images of a frame,
+// the scroll position, the speed and the worker that scrolls and renders. The widget side is
+// a blank window shown behind the prompting view; showing it starts the worker, hiding it
+// stops the worker and waits for it.
+//
+// Every member below is guarded by stateLock, except stopRequested.
+class RvTextMapper : public QWidget
+{
+    Q_OBJECT
+
+public:
+    RvTextMapper(int width, int height);
+    ~RvTextMapper() override;
+
+    void setPromptHelper(bool on);
+
+    void layoutText();
+
+    void renderFrame();
+    void clearFrame();
+    void applyMirror(bool h, bool v);
+
+    void setSpeed(int speed);
+    void startRunning();
+    void pause();
+    void faster();
+    void slower();
+    bool atTop() const;
+    bool atBottom() const;
+    void setReadingLine(int y);
+    void lineBack();
+    void lineForward();
+    void prevCue();
+    void nextCue();
+    void toTop();
+    void toBottom();
+
+    // The worker's loop; runs on the worker thread until stopRequested is set.
+    void run();
+
+    // True while the worker thread is running its loop.
+    bool isWorkerRunning() const;
+
+    QStringList inputLines;
+    QStringList displayLines;
+    QList<int> cueLines;
+
+    QFont promptFont;
+    QFontMetrics fontMetrics;
+
+    QImage pageImage;
+    QImage miniImage;
+    QImage infoImage;
+    QPainter pagePainter;
+    QPainter miniPainter;
+    QPainter infoPainter;
+
+    QColor fgColor;
+    QColor bgColor;
+    QColor cueColor;
+
+    QElapsedTimer clock;
+    QString scriptName;
+
+    int screenWidth;
+    int screenHeight;
+    int textWidth = 0;
+    int textHeight = 0;
+    int helperWidth = 0;
+    int miniHeight = 0;
+    int infoWidth = 0;
+    int infoHeight = 0;
+    bool vMirror = false;
+    int lineHeight = 0;
+    int lineCount = 0;
+    int scrollY;
+    int firstLine = 0;
+    bool running = false;
+    int step = 0;
+    int tick = 0;
+    int readingY;
+    bool looping = false;
+    bool clockStarted = false;
+    bool promptHelper = false;
+
+    // The layout takes no further script line once this much time has passed.
+    int layoutTimeLimitMs = 30000;
+
+    mutable QRecursiveMutex stateLock;
+    std::atomic<bool> stopRequested { false };
+
+signals:
+    // Both reach their receivers through the GUI thread's event queue, even when raised on
+    // the GUI thread; frame announcements merge while one is pending, textDone() never does.
+    void textReady();
+    void textDone();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+};
