@@ -120,6 +120,13 @@ RvUI::RvUI()
     queueList->setSelectionMode(QAbstractItemView::SingleSelection);
     queueList->setGeometry(10, 100, 193, 272);
     queueList->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // Dark like the window around it, with the artwork's accent for the current entry.
+    QPalette listPalette = queueList->palette();
+    listPalette.setColor(QPalette::Base, QColor(17, 21, 27));
+    listPalette.setColor(QPalette::Text, QColor(226, 231, 237));
+    listPalette.setColor(QPalette::Highlight, QColor(255, 168, 46));
+    listPalette.setColor(QPalette::HighlightedText, QColor(26, 18, 5));
+    queueList->setPalette(listPalette);
 
     const struct
     {
