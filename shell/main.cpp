@@ -16,6 +16,7 @@ int main(int argc, char *argv[])
     RvUI window;
     openStartupArgument(&window, arguments);
     window.show();
+    raiseSplashWindows();
     makeMainWidget(&window);
     return app.exec();
 }

@@ -1,10 +1,11 @@
 #include "rvstartup.h"
 
 #include "rvui.h"
+#include "splashwindow.h"
 
 #include <QWidget>
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QEvent>
 #include <QUrl>
 
@@ -66,4 +67,12 @@ void openStartupArgument(RvUI *window, const QStringList &arguments)
 void makeMainWidget(QWidget *window)
 {
     window->installEventFilter(new QuitOnClose(window));
+}
+
+void raiseSplashWindows()
+{
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        if (dynamic_cast<SplashWindow *>(window) && window->isVisible())
+            window->raise();
+    }
 }

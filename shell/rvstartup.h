@@ -25,3 +25,7 @@ void openStartupArgument(RvUI *window, const QStringList &arguments);
 // Makes closing the window end the event loop, also while other windows (editors, settings,
 // about windows) are still open.
 void makeMainWidget(QWidget *window);
+
+// Puts a splash window that is still shown back above the windows shown after it: it stays on
+// screen until the user clicks it.
+void raiseSplashWindows();
