@@ -8,6 +8,8 @@
 
 #include <QApplication>
 #include <QDesktopServices>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
@@ -97,7 +99,10 @@ void TestStartup::window()
 {
     RvUI *window = makeWindow();
     QCOMPARE(window->windowTitle(), QStringLiteral("Velora 2.1"));
-    QCOMPARE(window->geometry(), QRect(259, 182, 507, 405));
+    // Centred on the whole desktop, all screens together (259, 182 on one 1024 x 768 screen;
+    // 771, 182 on two side by side).
+    const QSize desktop = QGuiApplication::primaryScreen()->virtualSize();
+    QCOMPARE(window->geometry(), QRect(queueWindowOrigin(desktop), QSize(507, 405)));
     QCOMPARE(window->minimumSize(), QSize(507, 405));
     QCOMPARE(window->maximumSize(), QSize(507, 405));
     QCOMPARE(window->queueListWidget()->geometry(), QRect(10, 100, 193, 272));
