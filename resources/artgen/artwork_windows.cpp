@@ -133,7 +133,7 @@ QImage drawSplash()
     p.setFont(font(11, false));
     p.setPen(Palette::textDim);
     p.drawText(QRectF(32, 256, 336, 30), Qt::AlignLeft | Qt::AlignVCenter,
-               QStringLiteral("Starting up\u2026"));
+               QStringLiteral("Queue  \u00b7  Edit  \u00b7  Prompt"));
     p.drawText(QRectF(32, 256, 336, 30), Qt::AlignRight | Qt::AlignVCenter,
                QStringLiteral("Click to close"));
     return image;
