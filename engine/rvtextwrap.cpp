@@ -57,11 +57,12 @@ bool widthsGrow(QStringView text)
     return true;
 }
 
-bool widerThan(const QFontMetrics &metrics, QStringView piece, int limit)
+// Whether the piece is wider than limit; guess is a length whose prefix is likely wider.
+bool widerThan(const QFontMetrics &metrics, QStringView piece, int limit, qsizetype guess)
 {
     if (piece.size() <= exactPieceLength)
         return textAdvance(metrics, piece) > limit;
-    for (qsizetype probe = 1;; probe *= 2) {
+    for (qsizetype probe = qMax<qsizetype>(1, guess);; probe *= 2) {
         if (probe >= piece.size())
             return textAdvance(metrics, piece) > limit;
         if (textAdvance(metrics, piece.first(probe)) > limit)
@@ -69,32 +70,47 @@ bool widerThan(const QFontMetrics &metrics, QStringView piece, int limit)
     }
 }
 
-} // namespace
-
-int textAdvance(const QFontMetrics &metrics, QStringView text)
-{
-    if (text.isEmpty())
-        return 0;
-    // Measure exactly this many characters: the metrics would itemize a longer string whole.
-    return metrics.horizontalAdvance(QString::fromRawData(text.data(), text.size()));
-}
-
-qsizetype fittingLength(const QFontMetrics &metrics, QStringView piece, int limit)
+// The fitting length, searching outwards from hint, the likely first length that reaches the
+// limit (the previous display line's).
+qsizetype fittingLengthNear(const QFontMetrics &metrics, QStringView piece, int limit,
+                            qsizetype hint)
 {
     if (limit <= 0 || piece.isEmpty())
         return 0;
+    const qsizetype size = piece.size();
     const auto reaches = [&](qsizetype length) {
         return textAdvance(metrics, piece.first(length)) >= limit;
     };
-    // Gallop to a prefix that reaches the limit, then bisect: prefix lo is narrower than the
-    // limit, prefix hi reaches it.
-    qsizetype lo = 0;
-    qsizetype hi = 1;
-    while (!reaches(hi)) {
-        lo = hi;
-        if (hi == piece.size())
-            return hi - 1; // nothing reaches it; only for a piece that is not too wide
-        hi = qMin(hi * 2, piece.size());
+    // Bracket the first length that reaches the limit: prefix lo is narrower than the limit,
+    // prefix hi reaches it.
+    qsizetype lo;
+    qsizetype hi;
+    hint = qBound<qsizetype>(1, hint, size);
+    if (reaches(hint)) {
+        hi = hint;
+        lo = 0;
+        for (qsizetype step = 1; hint - step > 0; step *= 2) {
+            if (!reaches(hint - step)) {
+                lo = hint - step;
+                break;
+            }
+            hi = hint - step;
+        }
+    } else {
+        lo = hint;
+        hi = -1;
+        for (qsizetype step = 1; hint + step < size; step *= 2) {
+            if (reaches(hint + step)) {
+                hi = hint + step;
+                break;
+            }
+            lo = hint + step;
+        }
+        if (hi < 0) {
+            if (!reaches(size))
+                return size - 1; // nothing reaches it: only for a piece that is not too wide
+            hi = size;
+        }
     }
     while (hi - lo > 1) {
         const qsizetype mid = lo + (hi - lo) / 2;
@@ -114,13 +130,32 @@ qsizetype fittingLength(const QFontMetrics &metrics, QStringView piece, int limi
     return hi - 1;
 }
 
+} // namespace
+
+int textAdvance(const QFontMetrics &metrics, QStringView text)
+{
+    if (text.isEmpty())
+        return 0;
+    // Measure exactly this many characters: the metrics would itemize a longer string whole.
+    return metrics.horizontalAdvance(QString::fromRawData(text.data(), text.size()));
+}
+
+qsizetype fittingLength(const QFontMetrics &metrics, QStringView piece, int limit)
+{
+    return fittingLengthNear(metrics, piece, limit, 1);
+}
+
 void wrapScriptLine(const QFontMetrics &metrics, const QString &line, int limit, QStringList *out)
 {
     // The piece is a window into line, so a long line is never copied piece by piece.
     QStringView piece(line);
+    // Display lines of one script line are mostly alike in length: each search starts from
+    // the previous one's result.
+    qsizetype hint = 1;
     // An empty piece is never broken, also when the limit is negative on a tiny area.
-    while (!piece.isEmpty() && widerThan(metrics, piece, limit)) {
-        const qsizetype n = fittingLength(metrics, piece, limit);
+    while (!piece.isEmpty() && widerThan(metrics, piece, limit, 2 * hint)) {
+        const qsizetype n = fittingLengthNear(metrics, piece, limit, hint);
+        hint = n + 1;
         qsizetype k = n;
         for (qsizetype i = n; i >= 1; --i) {
             if (isBreakChar(piece.at(i))) {
