@@ -23,6 +23,27 @@ const Step addSteps[] = {
     { u"**", u"*" },
 };
 
+// Every occurrence, left to right, without overlaps; what is inserted is not searched again.
+// Builds the result in one pass: a script can be megabytes long with a mark per sentence.
+QString replaced(const QString &text, QStringView search, QStringView replacement)
+{
+    qsizetype at = text.indexOf(search);
+    if (at < 0)
+        return text;
+    QString out;
+    out.reserve(text.size() + text.size() / 8);
+    qsizetype start = 0;
+    const QStringView view(text);
+    do {
+        out.append(view.mid(start, at - start));
+        out.append(replacement);
+        start = at + search.size();
+        at = text.indexOf(search, start);
+    } while (at >= 0);
+    out.append(view.mid(start));
+    return out;
+}
+
 } // namespace
 
 QString withCueMarks(const QString &text)
@@ -31,8 +52,9 @@ QString withCueMarks(const QString &text)
     // one, so the result is the same as putting the text back after every step.
     QString result = text;
     for (const Step &step : addSteps) {
-        result.replace(QString::fromUtf16(step.search), QString::fromUtf16(step.replacement));
-        result = RvScriptArea::settled(result);
+        result = replaced(result, QStringView(step.search), QStringView(step.replacement));
+        if (result.contains(u'\r'))
+            result = RvScriptArea::settled(result);
     }
     return result;
 }
