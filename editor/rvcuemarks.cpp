@@ -2,8 +2,6 @@
 
 #include "rvscriptarea.h"
 
-#include <iterator>
-
 namespace {
 
 struct Step
@@ -15,12 +13,22 @@ struct Step
 // Order matters: each step sees what the previous ones inserted, and the last one joins a
 // mark put in front of an existing one.
 const Step addSteps[] = {
-    { u". ", u". *" },         { u"! ", u"! *" },         { u"? ", u"? *" },
-    { u"\n\n", u"\n\n*" },     { u".\n", u".\n*" },       { u"!\n", u"!\n*" },
-    { u"?\n", u"?\n*" },       { u".\t", u".\t*" },       { u"!\t", u"!\t*" },
-    { u"?\t", u"?\t*" },       { u"\r\n\r\n", u"\r\n\r\n*" }, { u"\r\r", u"\r\r*" },
-    { u".\r", u".\r*" },       { u"!\r", u"!\r*" },       { u"?\r", u"?\r*" },
-    { u"**", u"*" },
+        {u". ", u". *"},
+        {u"! ", u"! *"},
+        {u"? ", u"? *"},
+        {u"\n\n", u"\n\n*"},
+        {u".\n", u".\n*"},
+        {u"!\n", u"!\n*"},
+        {u"?\n", u"?\n*"},
+        {u".\t", u".\t*"},
+        {u"!\t", u"!\t*"},
+        {u"?\t", u"?\t*"},
+        {u"\r\n\r\n", u"\r\n\r\n*"},
+        {u"\r\r", u"\r\r*"},
+        {u".\r", u".\r*"},
+        {u"!\r", u"!\r*"},
+        {u"?\r", u"?\r*"},
+        {u"**", u"*"},
 };
 
 // Every occurrence, left to right, without overlaps; what is inserted is not searched again.
