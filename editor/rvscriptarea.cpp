@@ -51,6 +51,8 @@ void RvScriptArea::insertFromMimeData(const QMimeData *source)
 
 QString RvScriptArea::settled(const QString &text)
 {
+    if (!text.contains(u'\r'))
+        return text;
     QString out;
     out.reserve(text.size());
     const qsizetype size = text.size();
