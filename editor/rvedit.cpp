@@ -49,7 +49,8 @@ RvEdit::RvEdit(QString path)
     connect(saveAsButton, &QToolButton::clicked, this, [this] { saveFileAs(); });
     undoButton = makeButton("e_undo", tr("Undo the last text change"));
     connect(undoButton, &QToolButton::clicked, this, &RvEdit::undoText);
-    addCueButton = makeButton("e_add_cue", tr("Add a cue-point to the beginning of every sentence"));
+    addCueButton =
+            makeButton("e_add_cue", tr("Add a cue-point to the beginning of every sentence"));
     connect(addCueButton, &QToolButton::clicked, this, &RvEdit::addCuePoints);
     noCueButton = makeButton("e_no_cue", tr("Remove all cue-points from this document"));
     connect(noCueButton, &QToolButton::clicked, this, &RvEdit::removeCuePoints);
