@@ -79,7 +79,6 @@ private slots:
 
     void closeWindow_data();
     void closeWindow();
-    void windowCloseControlNeverAsks();
     void openEditorDoesNotKeepProgramRunning();
 
 private:
@@ -587,12 +586,16 @@ void tst_RvEdit::closeWindow_data()
     QTest::addColumn<bool>("edit");
     QTest::addColumn<QString>("answer"); // "" when no question may be asked
     QTest::addColumn<bool>("visibleAfter");
+    QTest::addColumn<bool>("windowControl"); // the title bar's close instead of the button
 
-    QTest::newRow("unchanged closes at once") << false << "" << false;
-    QTest::newRow("changed, Yes") << true << "&Yes" << false;
-    QTest::newRow("changed, No") << true << "&No" << true;
-    QTest::newRow("changed, Escape") << true << "Escape" << true;
-    QTest::newRow("changed, Enter takes the default") << true << "Enter" << true;
+    QTest::newRow("unchanged closes at once") << false << "" << false << false;
+    QTest::newRow("changed, Yes") << true << "&Yes" << false << false;
+    QTest::newRow("changed, No") << true << "&No" << true << false;
+    QTest::newRow("changed, Escape") << true << "Escape" << true << false;
+    QTest::newRow("changed, Enter takes the default") << true << "Enter" << true << false;
+    QTest::newRow("window control, unchanged") << false << "" << false << true;
+    QTest::newRow("window control, changed, No") << true << "&No" << true << true;
+    QTest::newRow("window control, changed, Yes") << true << "&Yes" << false << true;
 }
 
 void tst_RvEdit::closeWindow()
@@ -600,6 +603,7 @@ void tst_RvEdit::closeWindow()
     QFETCH(bool, edit);
     QFETCH(QString, answer);
     QFETCH(bool, visibleAfter);
+    QFETCH(bool, windowControl);
 
     const QString path = m_dir->filePath(u"talk.txt"_qs);
     QFile file(path);
@@ -639,23 +643,14 @@ void tst_RvEdit::closeWindow()
                 }
         });
     }
-    buttonWithTip(editor, u"Close the script-editor"_qs)->click();
+    if (windowControl)
+        editor.close();
+    else
+        buttonWithTip(editor, u"Close the script-editor"_qs)->click();
 
     QCOMPARE(editor.isVisible(), visibleAfter);
     QCOMPARE(areaOf(editor)->scriptText(), edit ? u"kept more"_qs : u"kept"_qs);
     QCOMPARE(fileBytes(path), QByteArray("kept"));
-}
-
-void tst_RvEdit::windowCloseControlNeverAsks()
-{
-    RvEdit editor(m_dir->filePath(u"talk.txt"_qs));
-    editor.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&editor));
-    typeAtEnd(editor, u"unsaved"_qs);
-    QVERIFY(editor.close());
-    QVERIFY(!editor.isVisible());
-    // Hidden, not destroyed: the text is still there.
-    QCOMPARE(areaOf(editor)->scriptText(), u"unsaved"_qs);
 }
 
 void tst_RvEdit::openEditorDoesNotKeepProgramRunning()
