@@ -3,6 +3,7 @@
 #include "rvsettings.h"
 #include "rvstartup.h"
 #include "rvui.h"
+#include "rvviewer.h"
 #include "shellfixture.h"
 #include "testenv.h"
 
@@ -110,7 +111,7 @@ void TestStartup::window()
     QCOMPARE(window->findChildren<RvImageButton *>().size(), 26);
     // The prompting view was made and hidden again before the window appears.
     QVERIFY(window->promptingView());
-    QVERIFY(!reinterpret_cast<QWidget *>(window->promptingView())->isVisible());
+    QVERIFY(!window->promptingView()->isVisible());
 }
 
 void TestStartup::buttons_data()
