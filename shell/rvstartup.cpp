@@ -10,7 +10,7 @@
 #include <QUrl>
 
 #ifndef VELORA_WEB_ADDRESS
-#define VELORA_WEB_ADDRESS "https://velora.example.org/"
+#    define VELORA_WEB_ADDRESS "https://velora.example.org/"
 #endif
 
 namespace {

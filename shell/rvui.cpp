@@ -70,8 +70,8 @@ RvUI::RvUI()
 
     connect(addButton("ui_prompt", 11, 11, tr("Start prompting the scripts in the queue")),
             &QToolButton::clicked, this, &RvUI::startPrompting);
-    connect(addButton("ui_quit", 437, 11, tr("Close this application")),
-            &QToolButton::clicked, this, &QWidget::close);
+    connect(addButton("ui_quit", 437, 11, tr("Close this application")), &QToolButton::clicked,
+            this, &QWidget::close);
     connect(addButton("ui_help", 438, 57, tr("View the manual")), &QToolButton::clicked, this,
             &RvUI::getHelp);
     connect(addButton("ui_about", 430, 292, tr("View info about this application")),
@@ -92,11 +92,11 @@ RvUI::RvUI()
         const char *tip;
         void (RvUI::*slot)();
     } modes[] = {
-        { h0v0Button, 108, "Prompt scripts with no mirroring", &RvUI::h0v0Mirror },
-        { h1v0Button, 150, "Prompt scripts using a horizontal mirror", &RvUI::h1v0Mirror },
-        { h1v1Button, 192, "Prompt scripts using a horizontal mirror and vertical mirror",
-          &RvUI::h1v1Mirror },
-        { h0v1Button, 234, "Prompt scripts using a vertical mirror", &RvUI::h0v1Mirror },
+            {h0v0Button, 108, "Prompt scripts with no mirroring", &RvUI::h0v0Mirror},
+            {h1v0Button, 150, "Prompt scripts using a horizontal mirror", &RvUI::h1v0Mirror},
+            {h1v1Button, 192, "Prompt scripts using a horizontal mirror and vertical mirror",
+             &RvUI::h1v1Mirror},
+            {h0v1Button, 234, "Prompt scripts using a vertical mirror", &RvUI::h0v1Mirror},
     };
     for (const auto &mode : modes) {
         connect(mode.button, &QToolButton::clicked, this, mode.slot);
@@ -105,15 +105,14 @@ RvUI::RvUI()
         mode.button->move(434, mode.y);
     }
 
-    connect(addButton("ui_font", 116, 20, tr("Change the prompting font")),
-            &QToolButton::clicked, this, &RvUI::fontSet);
+    connect(addButton("ui_font", 116, 20, tr("Change the prompting font")), &QToolButton::clicked,
+            this, &RvUI::fontSet);
     fontColorButton = addButton("ui_font_color", 180, 20, tr("Change the prompting font color"));
     connect(fontColorButton, &QToolButton::clicked, this, &RvUI::fontColor);
-    bgColorButton =
-            addButton("ui_bg_color", 243, 20, tr("Change the prompting background color"));
+    bgColorButton = addButton("ui_bg_color", 243, 20, tr("Change the prompting background color"));
     connect(bgColorButton, &QToolButton::clicked, this, &RvUI::bgColor);
-    cueColorButton = addButton("ui_cue_color", 340, 20,
-                               tr("Change the cue and progress-indicator color"));
+    cueColorButton =
+            addButton("ui_cue_color", 340, 20, tr("Change the cue and progress-indicator color"));
     connect(cueColorButton, &QToolButton::clicked, this, &RvUI::cueColor);
 
     queueList = new QListWidget(this);
@@ -135,25 +134,25 @@ RvUI::RvUI()
         const char *tip;
         void (RvUI::*slot)();
     } commands[] = {
-        { "ui_add", 224, 134, "Add a script to the script queue", &RvUI::addFromDialog },
-        { "ui_paste", 312, 134, "Paste a script to the script queue", &RvUI::luPaste },
-        { "ui_remove", 224, 163, "Remove the selected script from the script queue",
-          &RvUI::luRemove },
-        { "ui_cut", 312, 163, "Cut the selected script from the script queue", &RvUI::luCut },
-        { "ui_move_up", 224, 231, "Move the selected script up in the script queue",
-          &RvUI::luMoveUp },
-        { "ui_first", 312, 231, "Move the selected script to the top of the script queue",
-          &RvUI::luMoveTop },
-        { "ui_move_down", 224, 260, "Move the selected script down in the script queue",
-          &RvUI::luMoveDown },
-        { "ui_last", 312, 260, "Move the selected script to the bottom of the script queue",
-          &RvUI::luMoveBottom },
-        { "ui_load", 11, 373, "Load a previously saved script queue", &RvUI::loadFromDialog },
-        { "ui_save", 102, 373, "Save the current script queue for future use", &RvUI::luSave },
-        { "ui_edit", 212, 297, "Edit the selected script", &RvUI::luEdit },
-        { "ui_new", 305, 297, "Create a new script and start editing it", &RvUI::luNewScript },
-        { "ui_settings", 430, 315, "Change the settings for this software",
-          &RvUI::showPreferences },
+            {"ui_add", 224, 134, "Add a script to the script queue", &RvUI::addFromDialog},
+            {"ui_paste", 312, 134, "Paste a script to the script queue", &RvUI::luPaste},
+            {"ui_remove", 224, 163, "Remove the selected script from the script queue",
+             &RvUI::luRemove},
+            {"ui_cut", 312, 163, "Cut the selected script from the script queue", &RvUI::luCut},
+            {"ui_move_up", 224, 231, "Move the selected script up in the script queue",
+             &RvUI::luMoveUp},
+            {"ui_first", 312, 231, "Move the selected script to the top of the script queue",
+             &RvUI::luMoveTop},
+            {"ui_move_down", 224, 260, "Move the selected script down in the script queue",
+             &RvUI::luMoveDown},
+            {"ui_last", 312, 260, "Move the selected script to the bottom of the script queue",
+             &RvUI::luMoveBottom},
+            {"ui_load", 11, 373, "Load a previously saved script queue", &RvUI::loadFromDialog},
+            {"ui_save", 102, 373, "Save the current script queue for future use", &RvUI::luSave},
+            {"ui_edit", 212, 297, "Edit the selected script", &RvUI::luEdit},
+            {"ui_new", 305, 297, "Create a new script and start editing it", &RvUI::luNewScript},
+            {"ui_settings", 430, 315, "Change the settings for this software",
+             &RvUI::showPreferences},
     };
     for (const auto &command : commands) {
         connect(addButton(command.image, command.x, command.y, tr(command.tip)),
@@ -200,7 +199,8 @@ void RvUI::getHelp()
 {
     // A URL made from the file path, so that a directory name holding '#', '?' or '%' still
     // names the page.
-    const QString page = QDir(QStringLiteral(".")).absolutePath() + QStringLiteral("/help/index.html");
+    const QString page =
+            QDir(QStringLiteral(".")).absolutePath() + QStringLiteral("/help/index.html");
     QDesktopServices::openUrl(QUrl::fromLocalFile(page));
 }
 
@@ -233,14 +233,15 @@ void RvUI::refreshMirrorButtons()
         const char *current;
         const char *other;
     } modes[] = {
-        { h0v0Button, false, false, "ui_h0v0_1", "ui_h0v0_0" },
-        { h1v0Button, true, false, "ui_h1v0_1", "ui_h1v0_0" },
-        { h1v1Button, true, true, "ui_h1v1_1", "ui_h1v1_0" },
-        { h0v1Button, false, true, "ui_h0v1_1", "ui_h0v1_0" },
+            {h0v0Button, false, false, "ui_h0v0_1", "ui_h0v0_0"},
+            {h1v0Button, true, false, "ui_h1v0_1", "ui_h1v0_0"},
+            {h1v1Button, true, true, "ui_h1v1_1", "ui_h1v1_0"},
+            {h0v1Button, false, true, "ui_h0v1_1", "ui_h0v1_0"},
     };
     for (const auto &mode : modes) {
         const bool isCurrent = mode.h == h && mode.v == v;
-        mode.button->showImage(findImage(QString::fromLatin1(isCurrent ? mode.current : mode.other)));
+        mode.button->showImage(
+                findImage(QString::fromLatin1(isCurrent ? mode.current : mode.other)));
     }
 }
 

@@ -56,8 +56,8 @@ void RvUI::bgColor()
 
 void RvUI::cueColor()
 {
-    const QColor chosen = QColorDialog::getColor(
-            currentColor(viewer->mapper, &RvTextMapper::cueColor), nullptr);
+    const QColor chosen =
+            QColorDialog::getColor(currentColor(viewer->mapper, &RvTextMapper::cueColor), nullptr);
     if (chosen.isValid()) {
         viewer->setCueColor(chosen);
         update();

@@ -21,18 +21,18 @@ using namespace ShellFixture;
 namespace {
 
 const char *const modeTips[] = {
-    "Prompt scripts with no mirroring",
-    "Prompt scripts using a horizontal mirror",
-    "Prompt scripts using a horizontal mirror and vertical mirror",
-    "Prompt scripts using a vertical mirror",
+        "Prompt scripts with no mirroring",
+        "Prompt scripts using a horizontal mirror",
+        "Prompt scripts using a horizontal mirror and vertical mirror",
+        "Prompt scripts using a vertical mirror",
 };
-const char *const modeImages[] = { "ui_h0v0", "ui_h1v0", "ui_h1v1", "ui_h0v1" };
-const bool modeFlags[][2] = { { false, false }, { true, false }, { true, true }, { false, true } };
+const char *const modeImages[] = {"ui_h0v0", "ui_h1v0", "ui_h1v1", "ui_h0v1"};
+const bool modeFlags[][2] = {{false, false}, {true, false}, {true, true}, {false, true}};
 
 const char *const colorTips[] = {
-    "Change the prompting font color",
-    "Change the prompting background color",
-    "Change the cue and progress-indicator color",
+        "Change the prompting font color",
+        "Change the prompting background color",
+        "Change the cue and progress-indicator color",
 };
 
 // Counts paint events of a widget.
@@ -98,8 +98,9 @@ void TestAppearance::cleanup()
 QColor TestAppearance::mapperColor(int which)
 {
     QMutexLocker locker(&viewer->mapper->stateLock);
-    return which == 0 ? viewer->mapper->fgColor
-                      : which == 1 ? viewer->mapper->bgColor : viewer->mapper->cueColor;
+    return which == 0   ? viewer->mapper->fgColor
+           : which == 1 ? viewer->mapper->bgColor
+                        : viewer->mapper->cueColor;
 }
 
 // Exactly the current mode's button shows its "_1" picture; all keep their start-up size.

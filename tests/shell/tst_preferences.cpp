@@ -88,16 +88,16 @@ void TestPreferences::load_data()
     QTest::addColumn<int>("speed");
 
     const QVariant absent;
-    QTest::newRow("nothing stored") << absent << absent << absent << absent
-                                    << false << false << true << 0;
-    QTest::newRow("all set") << QVariant(true) << QVariant(true) << QVariant(false)
-                             << QVariant(12) << true << true << false << 12;
+    QTest::newRow("nothing stored")
+            << absent << absent << absent << absent << false << false << true << 0;
+    QTest::newRow("all set") << QVariant(true) << QVariant(true) << QVariant(false) << QVariant(12)
+                             << true << true << false << 12;
     QTest::newRow("only vertical") << QVariant(false) << QVariant(true) << QVariant(true)
                                    << QVariant(25) << false << true << true << 25;
-    QTest::newRow("speed above range") << absent << absent << absent << QVariant(30)
-                                       << false << false << true << 25;
-    QTest::newRow("speed below range") << absent << absent << absent << QVariant(-4)
-                                       << false << false << true << 0;
+    QTest::newRow("speed above range")
+            << absent << absent << absent << QVariant(30) << false << false << true << 25;
+    QTest::newRow("speed below range")
+            << absent << absent << absent << QVariant(-4) << false << false << true << 0;
 }
 
 void TestPreferences::load()
@@ -153,8 +153,8 @@ void TestPreferences::okWrites()
         // The receiver reads the new values at once, before the dialog closes.
         const RvSettings settings;
         readBackInSlot = dialog->isVisible()
-                && settings.readInt(RvSettings::InitialSpeed)
-                        == dialog->findChild<QSlider *>()->value();
+                         && settings.readInt(RvSettings::InitialSpeed)
+                                    == dialog->findChild<QSlider *>()->value();
     });
     if (change) {
         check(dialog, QStringLiteral("Horizontal Mirror"))->click();

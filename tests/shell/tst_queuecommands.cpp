@@ -81,22 +81,19 @@ void TestQueueCommands::add_data()
     QTest::addColumn<QString>("lastDir");
 
     QTest::newRow("duplicate keeps the first")
-            << QStringList { "/s/a.txt", "/t/b.txt", "/s/a.txt" }
-            << QStringList { "/s/a.txt", "/t/b.txt" } << QStringList { "a.txt", "b.txt" }
-            << "/t";
+            << QStringList{"/s/a.txt", "/t/b.txt", "/s/a.txt"}
+            << QStringList{"/s/a.txt", "/t/b.txt"} << QStringList{"a.txt", "b.txt"} << "/t";
     QTest::newRow("case is significant")
-            << QStringList { "/s/a.txt", "/s/A.txt" } << QStringList { "/s/a.txt", "/s/A.txt" }
-            << QStringList { "a.txt", "A.txt" } << "/s";
-    QTest::newRow("bare name") << QStringList { "a.txt" } << QStringList { "a.txt" }
-                               << QStringList { "a.txt" } << ".";
-    QTest::newRow("same name, two directories")
-            << QStringList { "/x/intro.txt", "/y/intro.txt" }
-            << QStringList { "/x/intro.txt", "/y/intro.txt" }
-            << QStringList { "intro.txt", "intro.txt" } << "/y";
+            << QStringList{"/s/a.txt", "/s/A.txt"} << QStringList{"/s/a.txt", "/s/A.txt"}
+            << QStringList{"a.txt", "A.txt"} << "/s";
+    QTest::newRow("bare name") << QStringList{"a.txt"} << QStringList{"a.txt"}
+                               << QStringList{"a.txt"} << ".";
+    QTest::newRow("same name, two directories") << QStringList{"/x/intro.txt", "/y/intro.txt"}
+                                                << QStringList{"/x/intro.txt", "/y/intro.txt"}
+                                                << QStringList{"intro.txt", "intro.txt"} << "/y";
     QTest::newRow("refused add leaves the directory")
-            << QStringList { "/one/a.txt", "/two/b.txt", "/one/a.txt" }
-            << QStringList { "/one/a.txt", "/two/b.txt" } << QStringList { "a.txt", "b.txt" }
-            << "/two";
+            << QStringList{"/one/a.txt", "/two/b.txt", "/one/a.txt"}
+            << QStringList{"/one/a.txt", "/two/b.txt"} << QStringList{"a.txt", "b.txt"} << "/two";
 }
 
 void TestQueueCommands::add()
@@ -127,7 +124,7 @@ void TestQueueCommands::addFromDialog()
     buttonWithTip(window, "Add a script to the script queue")->click();
 
     QCOMPARE(startDir, dir.path() + "/talks");
-    QCOMPARE(window->queue(), QStringList { script });
+    QCOMPARE(window->queue(), QStringList{script});
     QCOMPARE(lastDir(), dir.path() + "/talks");
 }
 
@@ -136,7 +133,7 @@ void TestQueueCommands::addCancelled()
     window->luAdd("/s/a.txt");
     onModal([](QWidget *modal) { qobject_cast<QDialog *>(modal)->reject(); });
     window->luAdd();
-    QCOMPARE(window->queue(), QStringList { "/s/a.txt" });
+    QCOMPARE(window->queue(), QStringList{"/s/a.txt"});
     QCOMPARE(lastDir(), QStringLiteral("/s"));
 }
 
@@ -150,16 +147,16 @@ void TestQueueCommands::load()
     window->luLoad(file);
 
     // Lines are taken as they stand: the blank one is an empty entry, duplicates stay.
-    const QStringList expected { "/s/a.txt", "", "/s/a.txt", "/t/b.txt" };
+    const QStringList expected{"/s/a.txt", "", "/s/a.txt", "/t/b.txt"};
     QCOMPARE(window->queue(), expected);
-    QCOMPARE(listTexts(window), (QStringList { "a.txt", "", "a.txt", "b.txt" }));
+    QCOMPARE(listTexts(window), (QStringList{"a.txt", "", "a.txt", "b.txt"}));
     QCOMPARE(lastDir(), dir.path() + "/q");
 }
 
 void TestQueueCommands::loadUnreadable()
 {
     WorkingDir dir;
-    queue({ "/s/a.txt", "/s/b.txt" }, 0);
+    queue({"/s/a.txt", "/s/b.txt"}, 0);
     window->luLoad(dir.path() + "/nowhere/missing.rvl");
     QVERIFY(window->queue().isEmpty());
     QCOMPARE(window->queueListWidget()->count(), 0);
@@ -172,11 +169,15 @@ void TestQueueCommands::save_data()
     QTest::addColumn<QString>("written");
     QTest::addColumn<QStringList>("paths");
 
-    const QStringList two { "/s/a.txt", "/t/b.txt" };
-    QTest::newRow("no dot gets .rvl") << "q/monday" << "q/monday.rvl" << two;
-    QTest::newRow("dot in a directory") << "q.old/monday" << "q.old/monday" << two;
-    QTest::newRow("own extension kept") << "q/monday.txt" << "q/monday.txt" << two;
-    QTest::newRow("empty queue") << "q/empty.rvl" << "q/empty.rvl" << QStringList();
+    const QStringList two{"/s/a.txt", "/t/b.txt"};
+    QTest::newRow("no dot gets .rvl") << "q/monday"
+                                      << "q/monday.rvl" << two;
+    QTest::newRow("dot in a directory") << "q.old/monday"
+                                        << "q.old/monday" << two;
+    QTest::newRow("own extension kept") << "q/monday.txt"
+                                        << "q/monday.txt" << two;
+    QTest::newRow("empty queue") << "q/empty.rvl"
+                                 << "q/empty.rvl" << QStringList();
 }
 
 void TestQueueCommands::save()
@@ -228,19 +229,22 @@ void TestQueueCommands::moves_data()
     QTest::addColumn<QStringList>("after");
     QTest::addColumn<int>("currentAfter");
 
-    const QStringList abc { "a", "b", "c" };
-    QTest::newRow("up from the middle") << abc << 1 << "up" << QStringList { "b", "a", "c" } << 0;
-    QTest::newRow("top from the middle") << abc << 1 << "top" << QStringList { "b", "a", "c" } << 0;
-    QTest::newRow("down from the middle") << abc << 1 << "down" << QStringList { "a", "c", "b" } << 2;
-    QTest::newRow("bottom from the middle") << abc << 1 << "bottom" << QStringList { "a", "c", "b" } << 2;
-    QTest::newRow("top from the end") << abc << 2 << "top" << QStringList { "c", "a", "b" } << 0;
-    QTest::newRow("bottom from the start") << abc << 0 << "bottom" << QStringList { "b", "c", "a" } << 2;
+    const QStringList abc{"a", "b", "c"};
+    QTest::newRow("up from the middle") << abc << 1 << "up" << QStringList{"b", "a", "c"} << 0;
+    QTest::newRow("top from the middle") << abc << 1 << "top" << QStringList{"b", "a", "c"} << 0;
+    QTest::newRow("down from the middle") << abc << 1 << "down" << QStringList{"a", "c", "b"} << 2;
+    QTest::newRow("bottom from the middle")
+            << abc << 1 << "bottom" << QStringList{"a", "c", "b"} << 2;
+    QTest::newRow("top from the end") << abc << 2 << "top" << QStringList{"c", "a", "b"} << 0;
+    QTest::newRow("bottom from the start")
+            << abc << 0 << "bottom" << QStringList{"b", "c", "a"} << 2;
     QTest::newRow("up at the first") << abc << 0 << "up" << abc << 0;
     QTest::newRow("top at the first") << abc << 0 << "top" << abc << 0;
     QTest::newRow("down at the last") << abc << 2 << "down" << abc << 2;
     QTest::newRow("bottom at the last") << abc << 2 << "bottom" << abc << 2;
-    QTest::newRow("single entry up") << QStringList { "a" } << 0 << "up" << QStringList { "a" } << 0;
-    QTest::newRow("single entry bottom") << QStringList { "a" } << 0 << "bottom" << QStringList { "a" } << 0;
+    QTest::newRow("single entry up") << QStringList{"a"} << 0 << "up" << QStringList{"a"} << 0;
+    QTest::newRow("single entry bottom")
+            << QStringList{"a"} << 0 << "bottom" << QStringList{"a"} << 0;
     QTest::newRow("no current, up") << abc << -1 << "up" << abc << -1;
     QTest::newRow("no current, down") << abc << -1 << "down" << abc << -1;
     QTest::newRow("no current, bottom") << abc << -1 << "bottom" << abc << -1;
@@ -256,11 +260,11 @@ void TestQueueCommands::moves()
     queue(before, current);
     QListWidgetItem *firstItem = window->queueListWidget()->item(0);
 
-    const QHash<QString, QString> tips {
-        { "up", "Move the selected script up in the script queue" },
-        { "top", "Move the selected script to the top of the script queue" },
-        { "down", "Move the selected script down in the script queue" },
-        { "bottom", "Move the selected script to the bottom of the script queue" },
+    const QHash<QString, QString> tips{
+            {"up", "Move the selected script up in the script queue"},
+            {"top", "Move the selected script to the top of the script queue"},
+            {"down", "Move the selected script down in the script queue"},
+            {"bottom", "Move the selected script to the bottom of the script queue"},
     };
     buttonWithTip(window, tips.value(command))->click();
 
@@ -277,15 +281,15 @@ void TestQueueCommands::remove_data()
 {
     QTest::addColumn<int>("current");
     QTest::addColumn<QStringList>("after");
-    QTest::newRow("middle") << 1 << QStringList { "a", "c" };
-    QTest::newRow("last") << 2 << QStringList { "a", "b" };
-    QTest::newRow("no current") << -1 << QStringList { "a", "b", "c" };
+    QTest::newRow("middle") << 1 << QStringList{"a", "c"};
+    QTest::newRow("last") << 2 << QStringList{"a", "b"};
+    QTest::newRow("no current") << -1 << QStringList{"a", "b", "c"};
 }
 
 void TestQueueCommands::remove()
 {
     QFETCH(int, current);
-    queue({ "a", "b", "c" }, current);
+    queue({"a", "b", "c"}, current);
     buttonWithTip(window, "Remove the selected script from the script queue")->click();
     QTEST(window->queue(), "after");
     QTEST(listTexts(window), "after");
@@ -306,7 +310,7 @@ void TestQueueCommands::pasteTwice()
     QApplication::clipboard()->setText("Replaced.");
     window->luPaste();
 
-    QCOMPARE(window->queue(), (QStringList { "/s/a.txt", dir.scratch() }));
+    QCOMPARE(window->queue(), (QStringList{"/s/a.txt", dir.scratch()}));
     QCOMPARE(listTexts(window).last(), QStringLiteral("_slate_"));
     QCOMPARE(readFile(dir.scratch()), QByteArray("Replaced."));
     QCOMPARE(lastDir(), dir.path() + "/data");
@@ -332,14 +336,14 @@ void TestQueueCommands::pasteWithoutDataDirectory()
     window->luPaste();
     QCOMPARE(warning, QStringLiteral("Error: Could not paste from clipboard"));
     QVERIFY(!QFileInfo::exists(dir.scratch()));
-    QCOMPARE(window->queue(), QStringList { dir.scratch() });
+    QCOMPARE(window->queue(), QStringList{dir.scratch()});
 }
 
 void TestQueueCommands::cutMissingFile()
 {
     WorkingDir dir;
     QApplication::clipboard()->setText("kept");
-    queue({ dir.path() + "/gone.txt", "/s/b.txt" }, 0);
+    queue({dir.path() + "/gone.txt", "/s/b.txt"}, 0);
     QString warning;
     onModal([&](QWidget *modal) {
         auto *box = qobject_cast<QMessageBox *>(modal);
@@ -350,7 +354,7 @@ void TestQueueCommands::cutMissingFile()
     window->luCut();
     QCOMPARE(warning, QStringLiteral("Error: Could not cut script to clipboard"));
     QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("kept"));
-    QCOMPARE(window->queue(), QStringList { "/s/b.txt" });
+    QCOMPARE(window->queue(), QStringList{"/s/b.txt"});
 }
 
 void TestQueueCommands::cutThenPaste()
@@ -359,18 +363,18 @@ void TestQueueCommands::cutThenPaste()
     const QString script = dir.path() + "/talk.txt";
     const QByteArray text = "Welcome, everyone. *Tonight we begin.\nCaf\xc3\xa9 at nine.\n";
     writeFile(script, text);
-    queue({ script, "/s/b.txt" }, 0);
+    queue({script, "/s/b.txt"}, 0);
 
     buttonWithTip(window, "Cut the selected script from the script queue")->click();
     QCOMPARE(QApplication::clipboard()->text(), QString::fromUtf8(text));
-    QCOMPARE(window->queue(), QStringList { "/s/b.txt" });
+    QCOMPARE(window->queue(), QStringList{"/s/b.txt"});
     QCOMPARE(window->queueListWidget()->currentRow(), -1);
 
     window->luCut(); // nothing current: no change
-    QCOMPARE(window->queue(), QStringList { "/s/b.txt" });
+    QCOMPARE(window->queue(), QStringList{"/s/b.txt"});
 
     buttonWithTip(window, "Paste a script to the script queue")->click();
-    QCOMPARE(window->queue(), (QStringList { "/s/b.txt", dir.scratch() }));
+    QCOMPARE(window->queue(), (QStringList{"/s/b.txt", dir.scratch()}));
     QCOMPARE(readFile(dir.scratch()), text);
     QCOMPARE(readFile(script), text); // the cut script's own file is untouched
 }
@@ -390,7 +394,7 @@ void TestQueueCommands::editCurrentOrEmpty()
     WorkingDir dir;
     const QString script = dir.path() + "/b.txt";
     writeFile(script, "Hello.\n");
-    queue({ "/s/a.txt", script }, current);
+    queue({"/s/a.txt", script}, current);
 
     const QWidgetList before = QApplication::topLevelWidgets();
     buttonWithTip(window, "Edit the selected script")->click();
@@ -409,7 +413,7 @@ void TestQueueCommands::editorSaveJoinsQueue()
     WorkingDir dir;
     const QString script = dir.path() + "/b.txt";
     writeFile(script, "Hello.\n");
-    queue({ script }, 0);
+    queue({script}, 0);
 
     const QWidgetList before = QApplication::topLevelWidgets();
     window->luEdit();
@@ -426,7 +430,7 @@ void TestQueueCommands::editorSaveJoinsQueue()
         onModal([](QWidget *modal) { qobject_cast<QDialog *>(modal)->accept(); });
         QVERIFY(QMetaObject::invokeMethod(editor, "saveFile"));
     }
-    QCOMPARE(window->queue(), (QStringList { script, dir.scratch() }));
+    QCOMPARE(window->queue(), (QStringList{script, dir.scratch()}));
     QCOMPARE(lastDir(), dir.path() + "/data");
 }
 

@@ -56,23 +56,23 @@ void TestStartup::argument_data()
     QTest::addColumn<QStringList>("expected");
 
     // talk.rvl, TALK.RVL and talk.rvl.txt exist as queue files holding two paths.
-    const QStringList loaded { "/s/one.txt", "/s/two.txt" };
-    QTest::newRow("talk.rvl") << QStringList { "velora", "talk.rvl" } << loaded;
-    QTest::newRow("TALK.RVL") << QStringList { "velora", "TALK.RVL" } << QStringList { "TALK.RVL" };
-    QTest::newRow("talk.rvl.txt") << QStringList { "velora", "talk.rvl.txt" } << loaded;
-    QTest::newRow("talk.txt") << QStringList { "velora", "talk.txt" } << QStringList { "talk.txt" };
+    const QStringList loaded{"/s/one.txt", "/s/two.txt"};
+    QTest::newRow("talk.rvl") << QStringList{"velora", "talk.rvl"} << loaded;
+    QTest::newRow("TALK.RVL") << QStringList{"velora", "TALK.RVL"} << QStringList{"TALK.RVL"};
+    QTest::newRow("talk.rvl.txt") << QStringList{"velora", "talk.rvl.txt"} << loaded;
+    QTest::newRow("talk.txt") << QStringList{"velora", "talk.txt"} << QStringList{"talk.txt"};
     QTest::newRow("second argument ignored")
-            << QStringList { "velora", "talk.txt", "talk.rvl" } << QStringList { "talk.txt" };
+            << QStringList{"velora", "talk.txt", "talk.rvl"} << QStringList{"talk.txt"};
     QTest::newRow("missing script still queued")
-            << QStringList { "velora", "/no/such.txt" } << QStringList { "/no/such.txt" };
-    QTest::newRow("none") << QStringList { "velora" } << QStringList();
+            << QStringList{"velora", "/no/such.txt"} << QStringList{"/no/such.txt"};
+    QTest::newRow("none") << QStringList{"velora"} << QStringList();
 }
 
 void TestStartup::argument()
 {
     QFETCH(QStringList, arguments);
     WorkingDir dir;
-    for (const char *name : { "talk.rvl", "TALK.RVL", "talk.rvl.txt" })
+    for (const char *name : {"talk.rvl", "TALK.RVL", "talk.rvl.txt"})
         writeFile(dir.path() + "/" + name, "/s/one.txt\n/s/two.txt\n");
     RvUI *window = makeWindow();
     openStartupArgument(window, arguments);
@@ -120,32 +120,57 @@ void TestStartup::buttons_data()
     QTest::addColumn<QString>("image");
     QTest::addColumn<QPoint>("pos");
 
-    QTest::newRow("prompt") << "Start prompting the scripts in the queue" << "ui_prompt" << QPoint(11, 11);
-    QTest::newRow("quit") << "Close this application" << "ui_quit" << QPoint(437, 11);
-    QTest::newRow("help") << "View the manual" << "ui_help" << QPoint(438, 57);
-    QTest::newRow("about") << "View info about this application" << "ui_about" << QPoint(430, 292);
+    QTest::newRow("prompt") << "Start prompting the scripts in the queue"
+                            << "ui_prompt" << QPoint(11, 11);
+    QTest::newRow("quit") << "Close this application"
+                          << "ui_quit" << QPoint(437, 11);
+    QTest::newRow("help") << "View the manual"
+                          << "ui_help" << QPoint(438, 57);
+    QTest::newRow("about") << "View info about this application"
+                           << "ui_about" << QPoint(430, 292);
     QTest::newRow("web") << "Visit " + webSiteName() << "ui_web" << QPoint(430, 353);
-    QTest::newRow("h0v0") << "Prompt scripts with no mirroring" << "ui_h0v0_1" << QPoint(434, 108);
-    QTest::newRow("h1v0") << "Prompt scripts using a horizontal mirror" << "ui_h1v0_0" << QPoint(434, 150);
-    QTest::newRow("h1v1") << "Prompt scripts using a horizontal mirror and vertical mirror" << "ui_h1v1_0" << QPoint(434, 192);
-    QTest::newRow("h0v1") << "Prompt scripts using a vertical mirror" << "ui_h0v1_0" << QPoint(434, 234);
-    QTest::newRow("font") << "Change the prompting font" << "ui_font" << QPoint(116, 20);
-    QTest::newRow("font color") << "Change the prompting font color" << "ui_font_color" << QPoint(180, 20);
-    QTest::newRow("bg color") << "Change the prompting background color" << "ui_bg_color" << QPoint(243, 20);
-    QTest::newRow("cue color") << "Change the cue and progress-indicator color" << "ui_cue_color" << QPoint(340, 20);
-    QTest::newRow("add") << "Add a script to the script queue" << "ui_add" << QPoint(224, 134);
-    QTest::newRow("paste") << "Paste a script to the script queue" << "ui_paste" << QPoint(312, 134);
-    QTest::newRow("remove") << "Remove the selected script from the script queue" << "ui_remove" << QPoint(224, 163);
-    QTest::newRow("cut") << "Cut the selected script from the script queue" << "ui_cut" << QPoint(312, 163);
-    QTest::newRow("up") << "Move the selected script up in the script queue" << "ui_move_up" << QPoint(224, 231);
-    QTest::newRow("top") << "Move the selected script to the top of the script queue" << "ui_first" << QPoint(312, 231);
-    QTest::newRow("down") << "Move the selected script down in the script queue" << "ui_move_down" << QPoint(224, 260);
-    QTest::newRow("bottom") << "Move the selected script to the bottom of the script queue" << "ui_last" << QPoint(312, 260);
-    QTest::newRow("load") << "Load a previously saved script queue" << "ui_load" << QPoint(11, 373);
-    QTest::newRow("save") << "Save the current script queue for future use" << "ui_save" << QPoint(102, 373);
-    QTest::newRow("edit") << "Edit the selected script" << "ui_edit" << QPoint(212, 297);
-    QTest::newRow("new") << "Create a new script and start editing it" << "ui_new" << QPoint(305, 297);
-    QTest::newRow("settings") << "Change the settings for this software" << "ui_settings" << QPoint(430, 315);
+    QTest::newRow("h0v0") << "Prompt scripts with no mirroring"
+                          << "ui_h0v0_1" << QPoint(434, 108);
+    QTest::newRow("h1v0") << "Prompt scripts using a horizontal mirror"
+                          << "ui_h1v0_0" << QPoint(434, 150);
+    QTest::newRow("h1v1") << "Prompt scripts using a horizontal mirror and vertical mirror"
+                          << "ui_h1v1_0" << QPoint(434, 192);
+    QTest::newRow("h0v1") << "Prompt scripts using a vertical mirror"
+                          << "ui_h0v1_0" << QPoint(434, 234);
+    QTest::newRow("font") << "Change the prompting font"
+                          << "ui_font" << QPoint(116, 20);
+    QTest::newRow("font color") << "Change the prompting font color"
+                                << "ui_font_color" << QPoint(180, 20);
+    QTest::newRow("bg color") << "Change the prompting background color"
+                              << "ui_bg_color" << QPoint(243, 20);
+    QTest::newRow("cue color") << "Change the cue and progress-indicator color"
+                               << "ui_cue_color" << QPoint(340, 20);
+    QTest::newRow("add") << "Add a script to the script queue"
+                         << "ui_add" << QPoint(224, 134);
+    QTest::newRow("paste") << "Paste a script to the script queue"
+                           << "ui_paste" << QPoint(312, 134);
+    QTest::newRow("remove") << "Remove the selected script from the script queue"
+                            << "ui_remove" << QPoint(224, 163);
+    QTest::newRow("cut") << "Cut the selected script from the script queue"
+                         << "ui_cut" << QPoint(312, 163);
+    QTest::newRow("up") << "Move the selected script up in the script queue"
+                        << "ui_move_up" << QPoint(224, 231);
+    QTest::newRow("top") << "Move the selected script to the top of the script queue"
+                         << "ui_first" << QPoint(312, 231);
+    QTest::newRow("down") << "Move the selected script down in the script queue"
+                          << "ui_move_down" << QPoint(224, 260);
+    QTest::newRow("bottom") << "Move the selected script to the bottom of the script queue"
+                            << "ui_last" << QPoint(312, 260);
+    QTest::newRow("load") << "Load a previously saved script queue"
+                          << "ui_load" << QPoint(11, 373);
+    QTest::newRow("save") << "Save the current script queue for future use"
+                          << "ui_save" << QPoint(102, 373);
+    QTest::newRow("edit") << "Edit the selected script"
+                          << "ui_edit" << QPoint(212, 297);
+    QTest::newRow("new") << "Create a new script and start editing it"
+                         << "ui_new" << QPoint(305, 297);
+    QTest::newRow("settings") << "Change the settings for this software"
+                              << "ui_settings" << QPoint(430, 315);
 }
 
 void TestStartup::buttons()

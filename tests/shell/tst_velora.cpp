@@ -66,9 +66,9 @@ void TestVelora::initTestCase()
     }
     QVERIFY(!display.isEmpty());
     server.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    server.start(xvfb, { display, "-screen", "0",
-                         QString("%1x%2x24").arg(screenWidth).arg(screenHeight), "-nolisten",
-                         "tcp" });
+    server.start(xvfb,
+                 {display, "-screen", "0", QString("%1x%2x24").arg(screenWidth).arg(screenHeight),
+                  "-nolisten", "tcp"});
     QVERIFY(server.waitForStarted());
     const QString socket = "/tmp/.X11-unix/X" + display.mid(1);
     QVERIFY2(waitFor([&] { return QFileInfo::exists(socket); }, 10000), "Xvfb did not start");
@@ -117,10 +117,10 @@ bool TestVelora::waitFor(const std::function<bool()> &condition, int timeoutMs)
 QList<QRect> TestVelora::visibleWindows()
 {
     QList<QRect> rects;
-    const QStringList ids = xdotool({ "search", "--onlyvisible", "--class", "velora" })
+    const QStringList ids = xdotool({"search", "--onlyvisible", "--class", "velora"})
                                     .split('\n', Qt::SkipEmptyParts);
     for (const QString &id : ids) {
-        const QString out = xdotool({ "getwindowgeometry", "--shell", id });
+        const QString out = xdotool({"getwindowgeometry", "--shell", id});
         QHash<QString, int> values;
         for (const QString &line : out.split('\n', Qt::SkipEmptyParts)) {
             const QStringList pair = line.split('=');
@@ -134,14 +134,14 @@ QList<QRect> TestVelora::visibleWindows()
 
 void TestVelora::click(int x, int y)
 {
-    xdotool({ "mousemove", QString::number(x), QString::number(y) });
-    xdotool({ "click", "1" });
+    xdotool({"mousemove", QString::number(x), QString::number(y)});
+    xdotool({"click", "1"});
     QTest::qWait(300);
 }
 
 void TestVelora::key(const QString &keys)
 {
-    xdotool({ "key", "--delay", "60", keys });
+    xdotool({"key", "--delay", "60", keys});
     QTest::qWait(200);
 }
 
@@ -154,8 +154,9 @@ void TestVelora::promptAndQuit()
         script += "*Line " + QByteArray::number(i) + " of the evening's remarks. More follows.\n";
     writeFile(work.path() + "/talks/remarks.txt", script);
     writeFile(work.path() + "/talks/thanks.txt", "*Thank you all for coming.\n");
-    writeFile(work.path() + "/evening.rvl",
-              (work.path() + "/talks/remarks.txt\n" + work.path() + "/talks/thanks.txt\n").toUtf8());
+    writeFile(
+            work.path() + "/evening.rvl",
+            (work.path() + "/talks/remarks.txt\n" + work.path() + "/talks/thanks.txt\n").toUtf8());
     QDir(work.path()).mkdir("data");
     // The agreement was accepted at an earlier start; settings live in the test's own home.
     writeFile(work.path() + "/config/velora.app/Velora.conf", "[License]\nAccept=true\n");
@@ -166,7 +167,7 @@ void TestVelora::promptAndQuit()
     QProcess velora;
     velora.setProcessEnvironment(environment);
     velora.setWorkingDirectory(work.path());
-    velora.start(VELORA_EXECUTABLE, { "evening.rvl" });
+    velora.start(VELORA_EXECUTABLE, {"evening.rvl"});
     QVERIFY(velora.waitForStarted());
     // A failed check must not leave the program running.
     const auto stop = qScopeGuard([&] {
@@ -185,8 +186,7 @@ void TestVelora::promptAndQuit()
     bool splashGone = false;
     for (int attempt = 0; attempt < 10 && !splashGone; ++attempt) {
         click(screenWidth / 2, screenHeight / 2);
-        splashGone = waitFor([&] { return visibleWindows() == QList<QRect> { queueWindow }; },
-                             1000);
+        splashGone = waitFor([&] { return visibleWindows() == QList<QRect>{queueWindow}; }, 1000);
     }
     QVERIFY2(splashGone, "the splash window did not go");
 
