@@ -88,18 +88,13 @@ void tst_Settings::badValuesFallBack_data()
     QTest::addColumn<QString>("key");
     QTest::addColumn<QVariant>("stored");
     QTest::addColumn<QVariant>("expected");
-    QTest::newRow("speed above range clamps")
-            << RvSettings::InitialSpeed << QVariant(30) << QVariant(25);
-    QTest::newRow("speed below range clamps")
-            << RvSettings::InitialSpeed << QVariant(-4) << QVariant(0);
+    QTest::newRow("speed above range clamps") << RvSettings::InitialSpeed << QVariant(30) << QVariant(25);
+    QTest::newRow("speed below range clamps") << RvSettings::InitialSpeed << QVariant(-4) << QVariant(0);
     QTest::newRow("colour above 255") << RvSettings::FGColorR << QVariant(999) << QVariant(255);
-    QTest::newRow("number not a number")
-            << RvSettings::FontSize << QVariant("huge") << QVariant(100);
+    QTest::newRow("number not a number") << RvSettings::FontSize << QVariant("huge") << QVariant(100);
     QTest::newRow("zero font size") << RvSettings::FontSize << QVariant(0) << QVariant(1);
-    QTest::newRow("bool as text true")
-            << RvSettings::VerticalMirror << QVariant("true") << QVariant(true);
-    QTest::newRow("bool garbage") << RvSettings::PromptHelper << QVariant("perhaps")
-                                  << QVariant(true);
+    QTest::newRow("bool as text true") << RvSettings::VerticalMirror << QVariant("true") << QVariant(true);
+    QTest::newRow("bool garbage") << RvSettings::PromptHelper << QVariant("perhaps") << QVariant(true);
 }
 
 void tst_Settings::badValuesFallBack()
