@@ -133,7 +133,7 @@ QImage drawSplash()
     p.setFont(font(11, false));
     p.setPen(Palette::textDim);
     p.drawText(QRectF(32, 256, 336, 30), Qt::AlignLeft | Qt::AlignVCenter,
-               QStringLiteral("Starting up\u2026"));
+               QStringLiteral("Queue  \u00b7  Edit  \u00b7  Prompt"));
     p.drawText(QRectF(32, 256, 336, 30), Qt::AlignRight | Qt::AlignVCenter,
                QStringLiteral("Click to close"));
     return image;
@@ -167,12 +167,13 @@ QImage drawAbout()
     p.setFont(font(11, false));
     p.setPen(Palette::textDim);
     p.drawText(QRectF(30, 214, 340, 20), Qt::AlignLeft | Qt::AlignVCenter,
-               QStringLiteral("Built with Qt 6."));
+               QStringLiteral("While prompting: Space runs and pauses, Esc shows the menu."));
 
     drawSeparator(p, 30, 370, 250);
+    p.drawText(QRectF(30, 256, 340, 30), Qt::AlignLeft | Qt::AlignVCenter,
+               QStringLiteral("Built with Qt 6"));
     p.drawText(QRectF(30, 256, 340, 30), Qt::AlignRight | Qt::AlignVCenter,
                QStringLiteral("Click to close"));
-    drawPrompterMotif(p, QRectF(30, 260, 44, 22), 5);
     return image;
 }
 
