@@ -226,7 +226,7 @@ QImage drawQueueBackground()
     p.setFont(font(10, false));
     p.setPen(Palette::textDim);
     p.drawText(QRect(217, 82, 192, 30), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
-               QStringLiteral("Select a script in the queue, then choose what to do with it."));
+               QStringLiteral("Build the queue here. Select a script to edit, move or remove it."));
     drawCaption(p, 224, 119, QStringLiteral("ADD AND REMOVE"));
     drawSeparator(p, 217, 408, 198);
     drawCaption(p, 224, 215, QStringLiteral("ORDER"));
