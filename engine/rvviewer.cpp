@@ -181,7 +181,6 @@ void RvViewer::loadScript()
     } else {
         mapper->show();
         showFullScreen();
-        raise();
         activateWindow();
         setFocus(Qt::OtherFocusReason);
     }

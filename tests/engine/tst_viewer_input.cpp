@@ -333,7 +333,8 @@ void TestViewerInput::doubleClickJumpsTwoCues()
     const MotionState expected = MotionState::of(m);
     start.applyTo(m);
 
-    QTest::mouseDClick(m_view, Qt::LeftButton, {}, QPoint(400, 300));
+    // Through the window system's path: press, release, press as a double click, release.
+    QTest::mouseDClick(m_view->windowHandle(), Qt::LeftButton, {}, QPoint(400, 300));
     QCOMPARE(MotionState::of(m), expected);
 }
 

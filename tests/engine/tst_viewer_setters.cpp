@@ -59,6 +59,7 @@ void TestViewerSetters::loadScript()
     QVERIFY(m_view->isVisible());
     // A still frame: only the setters under test render.
     m_view->mapper->hide();
+    QCoreApplication::processEvents();
 }
 
 void TestViewerSetters::slotsForConnectionsByName()
