@@ -193,6 +193,10 @@ void RvUI::licenseClicked(bool accepted)
 void RvUI::startPrompting()
 {
     viewer->promptQueue(queuePaths, queueList->currentRow());
+    // Without a window manager a window that is shown again keeps its old place in the
+    // stacking order, below this one: bring the prompting view to the front.
+    if (viewer->isVisible())
+        viewer->raise();
 }
 
 void RvUI::getHelp()

@@ -190,8 +190,7 @@ void TestVelora::promptAndQuit()
     }
     QVERIFY2(splashGone, "the splash window did not go");
 
-    // Prompt: the view covers the whole screen, one pixel beyond every edge.
-    const QRect fullScreen(-1, -1, screenWidth + 2, screenHeight + 2);
+    // Prompt: the view covers the whole screen.
     auto prompting = [&] {
         for (const QRect &r : visibleWindows()) {
             if (r.width() >= screenWidth && r.height() >= screenHeight)
@@ -201,11 +200,12 @@ void TestVelora::promptAndQuit()
     };
     click(windowX + 11 + 29, windowY + 11 + 22);
     QVERIFY2(waitFor(prompting, 10000), "prompting did not start");
-    Q_UNUSED(fullScreen);
 
     key("space");
     QTest::qWait(500);
-    key("Down Down Down");
+    key("Down");
+    key("Down");
+    key("Down");
     QTest::qWait(500);
     key("Right");
     key("ctrl+Left");
@@ -220,7 +220,10 @@ void TestVelora::promptAndQuit()
 
     // Quit.
     click(windowX + 437 + 29, windowY + 11 + 22);
-    QVERIFY2(velora.waitForFinished(10000), "the program did not end");
+    // (It may have ended already, while the click was being delivered.)
+    if (velora.state() != QProcess::NotRunning)
+        velora.waitForFinished(10000);
+    QVERIFY2(velora.state() == QProcess::NotRunning, "the program did not end");
     const QByteArray errors = velora.readAllStandardError();
     QCOMPARE(velora.exitStatus(), QProcess::NormalExit);
     QCOMPARE(velora.exitCode(), 0);
