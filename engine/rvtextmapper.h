@@ -40,7 +40,7 @@ public:
 
     void renderFrame();
     // The drawing part of renderFrame: the whole frame straight from the display lines into
-    // the three images, announcing nothing. Call with stateLock held.
+    // the three images, announcing nothing.
     void drawFrameDirect();
     void clearFrame();
     void applyMirror(bool h, bool v);
@@ -76,6 +76,8 @@ public:
     QFont promptFont;
     QFontMetrics fontMetrics;
 
+    // Painted on the worker thread through the painters bound to them: draw them only while
+    // holding stateLock, and keep no shallow copy, which the next frame would paint over.
     QImage pageImage;
     QImage miniImage;
     QImage infoImage;
