@@ -6,6 +6,7 @@
 #include "rvsettings.h"
 #include "rvtextmapper.h"
 
+#include <QCloseEvent>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QMessageBox>
@@ -181,6 +182,8 @@ void RvViewer::loadScript()
     } else {
         mapper->show();
         showFullScreen();
+        // Over the text-layout object's blank window, which may have been made after the view.
+        raise();
         activateWindow();
         setFocus(Qt::OtherFocusReason);
     }
@@ -252,6 +255,12 @@ void RvViewer::paintEvent(QPaintEvent *)
     } else if (left > 0) {
         painter.fillRect(0, 0, left, height(), Qt::black);
     }
+}
+
+void RvViewer::closeEvent(QCloseEvent *event)
+{
+    donePrompting();
+    event->accept();
 }
 
 void RvViewer::showWarning(const QString &text)

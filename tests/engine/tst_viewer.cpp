@@ -38,6 +38,7 @@ class TestViewer : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase() { muteRaiseWarning(); }
     void init();
     void cleanup();
 
@@ -438,6 +439,14 @@ void TestViewer::pauseButtons()
     QVERIFY(!mapper->isWorkerRunning());
     QVERIFY(!m_view->controlsAreShown());
     QCOMPARE(m_view->scriptQueue(), QStringList { path });
+
+    // Closed by the window manager: prompting ends as through the menu button.
+    m_view->promptQueue({ path }, 0);
+    QVERIFY(mapper->isVisible());
+    QVERIFY(m_view->close());
+    QVERIFY(!m_view->isVisible());
+    QVERIFY(!mapper->isVisible());
+    QVERIFY(!mapper->isWorkerRunning());
 }
 
 void TestViewer::promptingAgainRestartsWorker()

@@ -63,6 +63,7 @@ class TestViewerInput : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase() { muteRaiseWarning(); }
     void init();
     void cleanup();
 

@@ -13,6 +13,7 @@ class TestViewerSetters : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase() { muteRaiseWarning(); }
     void init();
     void cleanup();
 
