@@ -48,6 +48,9 @@ private slots:
     void agreement();
     void helpAndWebPage();
     void promptEmptyQueue();
+    void promptFromCurrent_data();
+    void promptFromCurrent();
+    void aboutTwice();
 };
 
 void TestStartup::argument_data()
@@ -277,6 +280,53 @@ void TestStartup::promptEmptyQueue()
     });
     buttonWithTip(window, "Start prompting the scripts in the queue")->click();
     QCOMPARE(warning, QStringLiteral("You must add file(s) to the script queue before prompting."));
+}
+
+void TestStartup::promptFromCurrent_data()
+{
+    QTest::addColumn<int>("current");
+    QTest::addColumn<int>("prompted");
+    QTest::newRow("no current entry starts the first") << -1 << 0;
+    QTest::newRow("current entry") << 1 << 1;
+}
+
+void TestStartup::promptFromCurrent()
+{
+    QFETCH(int, current);
+    WorkingDir dir;
+    RvUI *window = makeWindow();
+    for (const char *name : {"/one.txt", "/two.txt"}) {
+        writeFile(dir.path() + name, "*A line to prompt.\n");
+        window->luAdd(dir.path() + name);
+    }
+    window->queueListWidget()->setCurrentRow(current);
+
+    buttonWithTip(window, "Start prompting the scripts in the queue")->click();
+    RvViewer *viewer = window->promptingView();
+    QVERIFY(viewer->isVisible());
+    QTEST(viewer->currentScript(), "prompted");
+    QCOMPARE(viewer->scriptQueue(), window->queue());
+
+    // The view works on its own copy: the queue can change meanwhile.
+    window->luRemove();
+    QCOMPARE(viewer->scriptQueue().size(), 2);
+    viewer->donePrompting();
+    QVERIFY(!viewer->isVisible());
+}
+
+void TestStartup::aboutTwice()
+{
+    RvUI *window = makeWindow();
+    const QWidgetList before = QApplication::topLevelWidgets();
+    RvImageButton *about = buttonWithTip(window, "View info about this application");
+    about->click();
+    about->click();
+    int shown = 0;
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (!before.contains(w) && w->isVisible() && w->size() == findImage("about").size())
+            ++shown;
+    }
+    QCOMPARE(shown, 2);
 }
 
 QTEST_MAIN(TestStartup)
