@@ -45,6 +45,7 @@ private:
     void click(int x, int y);
     void key(const QString &keys);
 
+    QTemporaryDir serverDir;
     QProcess server;
     QString display;
     QString xdotoolPath;
@@ -58,20 +59,30 @@ void TestVelora::initTestCase()
     if (xvfb.isEmpty() || xdotoolPath.isEmpty())
         QSKIP("Xvfb and xdotool are needed (make deps installs them)");
 
-    // A display number that no other server holds.
-    for (int n = 140; n < 200 && display.isEmpty(); ++n) {
-        if (!QFileInfo::exists(QString("/tmp/.X11-unix/X%1").arg(n))
-            && !QFileInfo::exists(QString("/tmp/.X%1-lock").arg(n)))
-            display = QString(":%1").arg(n);
-    }
-    QVERIFY(!display.isEmpty());
+    // The server picks a free display number itself and writes it to descriptor 3.
+    QVERIFY(serverDir.isValid());
+    const QString numberFile = serverDir.path() + "/display";
     server.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    server.start(xvfb,
-                 {display, "-screen", "0", QString("%1x%2x24").arg(screenWidth).arg(screenHeight),
-                  "-nolisten", "tcp"});
+    server.start("sh", {"-c", QString("exec \"%1\" -displayfd 3 -screen 0 %2x%3x24 -nolisten tcp "
+                                      "3>\"%4\"")
+                                      .arg(xvfb)
+                                      .arg(screenWidth)
+                                      .arg(screenHeight)
+                                      .arg(numberFile)});
     QVERIFY(server.waitForStarted());
-    const QString socket = "/tmp/.X11-unix/X" + display.mid(1);
-    QVERIFY2(waitFor([&] { return QFileInfo::exists(socket); }, 10000), "Xvfb did not start");
+    const bool started = waitFor(
+            [&] {
+                QFile file(numberFile);
+                if (!file.open(QIODevice::ReadOnly))
+                    return false;
+                const QByteArray number = file.readAll();
+                if (!number.endsWith('\n'))
+                    return false;
+                display = ":" + QString::fromLatin1(number.trimmed());
+                return true;
+            },
+            10000);
+    QVERIFY2(started, "Xvfb did not start");
 
     xEnvironment = QProcessEnvironment::systemEnvironment();
     xEnvironment.insert("DISPLAY", display);
