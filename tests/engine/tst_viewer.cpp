@@ -409,6 +409,8 @@ void TestViewer::pauseButtons()
     makeView();
     m_view->promptQueue({path}, 0);
     RvTextMapper *mapper = m_view->mapper;
+    // No worker pass between the jump and the pause.
+    mapper->hide();
 
     // Bottom: the last display line at the reading line, paused, buttons shown.
     QTest::keyClick(m_view, Qt::Key_Space);
@@ -443,6 +445,7 @@ void TestViewer::pauseButtons()
     // Closed by the window manager: prompting ends as through the menu button.
     m_view->promptQueue({path}, 0);
     QVERIFY(mapper->isVisible());
+    QTRY_VERIFY(mapper->isWorkerRunning());
     QVERIFY(m_view->close());
     QVERIFY(!m_view->isVisible());
     QVERIFY(!mapper->isVisible());
