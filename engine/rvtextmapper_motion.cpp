@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <thread>
 
 void RvTextMapper::setSpeed(int speed)
 {
@@ -224,6 +225,11 @@ void RvTextMapper::runLoop()
         // A pass that ran late by more than a whole pass starts afresh instead of hurrying.
         const Clock::time_point now = Clock::now();
         passStart = now - deadline > length ? now : deadline;
+
+        // Input, steps and screen copies waiting on the GUI thread go before the next pass,
+        // also when a late render leaves no wait between passes; a few milliseconds at most.
+        for (int i = 0; i < 50 && stateLock.hasWaiters() && !stopRequested; ++i)
+            std::this_thread::sleep_for(std::chrono::microseconds(100));
 
         QMutexLocker locker(&stateLock);
         if (stopRequested)
