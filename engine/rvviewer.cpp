@@ -41,8 +41,8 @@ RvViewer::RvViewer()
 
     menuButton = makeButton("ui_menu", tr("Stop prompting and return to menu"),
                             &RvViewer::donePrompting);
-    topButton = makeButton("ui_top_script", tr("Go to the top of this script"),
-                           &RvViewer::topOfScript);
+    topButton =
+            makeButton("ui_top_script", tr("Go to the top of this script"), &RvViewer::topOfScript);
     bottomButton = makeButton("ui_bottom_script", tr("Go to the bottom of this script"),
                               &RvViewer::bottomOfScript);
     prevButton = makeButton("ui_prev_script", tr("Open the previous script in the queue"),
@@ -65,7 +65,7 @@ RvViewer::RvViewer()
         mapper->cueColor = storedColor(settings, RvSettings::CueColorR, RvSettings::CueColorG,
                                        RvSettings::CueColorB);
     }
-    for (RvImageButton *button : { menuButton, topButton, bottomButton, prevButton, nextButton })
+    for (RvImageButton *button : {menuButton, topButton, bottomButton, prevButton, nextButton})
         button->setBackgroundColor(background);
 
     connect(mapper, &RvTextMapper::textReady, this, &RvViewer::drawText);
@@ -128,8 +128,7 @@ void RvViewer::showControls(bool show)
         nextButton->setVisible(current >= 0 && current < queue.size() - 1);
     } else {
         controlsShown = false;
-        for (RvImageButton *button :
-             { menuButton, topButton, bottomButton, prevButton, nextButton })
+        for (RvImageButton *button : {menuButton, topButton, bottomButton, prevButton, nextButton})
             button->hide();
     }
 }

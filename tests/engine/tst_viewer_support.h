@@ -149,8 +149,8 @@ struct MotionState
     bool operator==(const MotionState &o) const
     {
         return scrollY == o.scrollY && firstLine == o.firstLine && readingY == o.readingY
-                && step == o.step && tick == o.tick && running == o.running
-                && looping == o.looping && vMirror == o.vMirror;
+               && step == o.step && tick == o.tick && running == o.running && looping == o.looping
+               && vMirror == o.vMirror;
     }
 };
 
