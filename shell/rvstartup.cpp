@@ -1,11 +1,13 @@
 #include "rvstartup.h"
 
+#include "rvedit.h"
 #include "rvui.h"
 #include "splashwindow.h"
 
 #include <QWidget>
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QEvent>
 #include <QUrl>
 
@@ -23,10 +25,28 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (watched == parent() && event->type() == QEvent::Close)
-            QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit,
-                                      Qt::QueuedConnection);
+        if (watched != parent() || event->type() != QEvent::Close)
+            return false;
+        if (!closeEditors()) {
+            event->ignore();
+            return true;
+        }
+        QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit,
+                                  Qt::QueuedConnection);
         return false;
+    }
+
+private:
+    // Ending the program ends every editor with it; each one with unsaved changes asks first,
+    // and an answer to keep them keeps the program running.
+    static bool closeEditors()
+    {
+        for (QWidget *window : QApplication::topLevelWidgets()) {
+            auto *editor = qobject_cast<RvEdit *>(window);
+            if (editor && editor->isVisible() && !editor->close())
+                return false;
+        }
+        return true;
     }
 };
 

@@ -1,3 +1,4 @@
+#include "rvedit.h"
 #include "rvimagebutton.h"
 #include "rvnamedimages.h"
 #include "rvsettings.h"
@@ -12,6 +13,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
@@ -51,6 +53,8 @@ private slots:
     void promptFromCurrent_data();
     void promptFromCurrent();
     void aboutTwice();
+    void closingAsksModifiedEditors_data();
+    void closingAsksModifiedEditors();
 };
 
 void TestStartup::argument_data()
@@ -327,6 +331,47 @@ void TestStartup::aboutTwice()
             ++shown;
     }
     QCOMPARE(shown, 2);
+}
+
+void TestStartup::closingAsksModifiedEditors_data()
+{
+    QTest::addColumn<bool>("modified");
+    QTest::addColumn<QString>("answer"); // empty: no question may come
+    QTest::addColumn<bool>("closed");
+    QTest::newRow("unchanged editor closes with the program") << false << QString() << true;
+    QTest::newRow("changes, keep them") << true << QStringLiteral("&No") << false;
+    QTest::newRow("changes, abandon them") << true << QStringLiteral("&Yes") << true;
+}
+
+void TestStartup::closingAsksModifiedEditors()
+{
+    QFETCH(bool, modified);
+    QFETCH(QString, answer);
+    QFETCH(bool, closed);
+    WorkingDir dir;
+    RvUI *window = makeWindow();
+    makeMainWidget(window);
+    window->show();
+    auto *editor = new RvEdit(dir.path() + QStringLiteral("/talk.txt"));
+    editor->show();
+    if (modified)
+        editor->findChild<QPlainTextEdit *>()->insertPlainText(QStringLiteral("unsaved words"));
+
+    QString asked;
+    if (!answer.isEmpty()) {
+        onModal([&](QWidget *modal) {
+            auto *box = qobject_cast<QMessageBox *>(modal);
+            asked = box->windowTitle();
+            for (QAbstractButton *button : box->buttons()) {
+                if (button->text() == answer)
+                    button->click();
+            }
+        });
+    }
+    QCOMPARE(window->close(), closed);
+    QCOMPARE(window->isVisible(), !closed);
+    QCOMPARE(editor->isVisible(), !closed);
+    QCOMPARE(asked, answer.isEmpty() ? QString() : QStringLiteral("Close without saving changes?"));
 }
 
 QTEST_MAIN(TestStartup)
