@@ -5,6 +5,10 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <csignal>
+
+#include <sys/resource.h>
+
 class tst_LineFile : public QObject
 {
     Q_OBJECT
@@ -228,6 +232,30 @@ void tst_LineFile::failedWriteKeepsOldFile()
     QVERIFY(!QFile::exists(m_dir->filePath("missing-dir/queue.rvl")));
     QVERIFY(!writeTextFile(m_dir->filePath("missing-dir/queue.rvl"), "x"));
     QVERIFY(writeTextFile(m_dir->filePath("ok.rvl"), "x"));
+
+    // A write that fails part-way through (here at the process's file-size limit, as on a
+    // full disk) leaves the old queue whole, not truncated.
+    QByteArray old;
+    for (int i = 0; i < 100; ++i)
+        old += "/scripts/old-" + QByteArray::number(i) + ".txt\n";
+    const QString path = writeFile("queue.rvl", old);
+    QStringList longer;
+    for (int i = 0; i < 4000; ++i)
+        longer << QStringLiteral("/scripts/a-much-longer-new-name-%1.txt").arg(i);
+    rlimit saved {};
+    QVERIFY(getrlimit(RLIMIT_FSIZE, &saved) == 0);
+    rlimit small = saved;
+    small.rlim_cur = 16 * 1024;
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    QVERIFY(setrlimit(RLIMIT_FSIZE, &small) == 0);
+    writeTextLines(path, &longer);
+    const bool written = writeTextFile(path, longer.join('\n').toUtf8());
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previousHandler);
+    QVERIFY(!written);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), old);
 }
 
 void tst_LineFile::queueWithBlankLine()
