@@ -150,13 +150,19 @@ void tst_LineFile::failedReadEmptiesList_data()
     QTest::newRow("empty path") << QString();
     QTest::newRow("directory") << QStringLiteral("DIR");
     QTest::newRow("endless device") << QStringLiteral("/dev/zero");
+    QTest::newRow("larger than any script") << QStringLiteral("HUGE");
 }
 
 void tst_LineFile::failedReadEmptiesList()
 {
     QFETCH(QString, path);
-    if (path == QLatin1String("DIR"))
+    if (path == QLatin1String("DIR")) {
         path = m_dir->path();
+    } else if (path == QLatin1String("HUGE")) {
+        // Sparse: takes no room on disk.
+        path = writeFile("video.txt", "a\n");
+        QVERIFY(QFile::resize(path, maxLineFileSize + 1));
+    }
     QStringList read{"old", "entries"};
     readTextLines(path, &read);
     QVERIFY(read.isEmpty());
