@@ -1,4 +1,5 @@
 #include "rvedit.h"
+#include "rvlinefile.h"
 #include "rvnamedimages.h"
 #include "rvscriptarea.h"
 
@@ -148,6 +149,8 @@ void tst_RvEdit::construction_data()
     QTest::newRow("missing file opens empty on its path") << "missing.txt" << QByteArray() << "";
     QTest::newRow("directory opens empty") << "folder" << QByteArray() << "";
     QTest::newRow("new script") << "" << QByteArray() << "";
+    QTest::newRow("endless device opens empty") << "/dev/zero" << QByteArray() << "";
+    QTest::newRow("larger than any script opens empty") << "HUGE" << QByteArray() << "";
 }
 
 void tst_RvEdit::construction()
@@ -157,11 +160,18 @@ void tst_RvEdit::construction()
     QFETCH(QString, text);
 
     QDir().mkdir(QStringLiteral("folder"));
-    QString fullPath = path.isEmpty() ? path : m_dir->filePath(path);
+    if (path == u"HUGE") {
+        // Sparse: takes no room on disk.
+        path = u"video.txt"_qs;
+        content = QByteArray("a\n");
+    }
+    QString fullPath = path.isEmpty() || QDir::isAbsolutePath(path) ? path : m_dir->filePath(path);
     if (!content.isNull()) {
         QFile file(fullPath);
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(content);
+        if (path == u"video.txt")
+            QVERIFY(file.resize(maxLineFileSize + 1));
     }
 
     RvEdit editor(fullPath);
