@@ -48,9 +48,10 @@ RvEdit::RvEdit(QString path)
 
     textEdit = new RvScriptArea(this);
     if (!path.isEmpty()) {
-        // A file that cannot be read leaves a new, empty script on that path.
+        // A file that cannot be read leaves a new, empty script on that path. Only regular
+        // files are read: a pipe or device could block the window or never end.
         QFile file(path);
-        if (file.open(QIODevice::ReadOnly))
+        if (QFileInfo(path).isFile() && file.open(QIODevice::ReadOnly))
             textEdit->setScriptText(decodeScriptText(file.readAll()));
         fileName = path;
     } else {
