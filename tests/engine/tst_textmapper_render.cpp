@@ -75,6 +75,7 @@ class tst_TextMapperRender : public QObject
 private slots:
     void renderBeforeLayout();
     void visibleLines();
+    void lineCrossingTheBottomEdgeIsDrawn();
     void noLinesDrawn_data();
     void noLinesDrawn();
     void progressMarker_data();
@@ -132,6 +133,22 @@ void tst_TextMapperRender::visibleLines()
     QVERIFY(!hasInk(page, QRect(25 + mWidth + 5, 520, mWidth, 30), black));
     QVERIFY(hasInk(page, QRect(25 + mWidth + 5, 670, mWidth - 10, 30), black));
     QVERIFY(!hasInk(page, QRect(25 + 2 * mWidth + 5, 670, mWidth, 30), black));
+}
+
+void tst_TextMapperRender::lineCrossingTheBottomEdgeIsDrawn()
+{
+    // A font tall enough for a line whose baseline lies below the page to reach into it: line
+    // 2 at 850 (its top 700 above the bottom edge at 770) shows its upper part.
+    auto mapper = make(1026, 770, font(120));
+    layout(mapper.get(), {"M", "M", "M", "M"});
+    mapper->lineHeight = 150;
+    mapper->firstLine = -3;
+    mapper->scrollY = 100;
+    mapper->readingY = 1000; // arrow out of the way
+    mapper->renderFrame();
+    QVERIFY(mapper->fontMetrics.ascent() > 850 - 770 + 10);
+    // "M" has no descender: below line 1's baseline at 700 only line 2 can leave ink.
+    QVERIFY(hasInk(mapper->pageImage, QRect(25, 760, 200, 10), black));
 }
 
 void tst_TextMapperRender::noLinesDrawn_data()
