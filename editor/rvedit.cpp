@@ -1,0 +1,191 @@
+#include "rvedit.h"
+
+#include "rvcuemarks.h"
+#include "rvimagebutton.h"
+#include "rvlinefile.h"
+#include "rvnamedimages.h"
+#include "rvscriptarea.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QImage>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPushButton>
+
+RvEdit::RvEdit(QString path)
+    : QWidget(nullptr)
+{
+    move(20, 20);
+    resize(600, 400);
+    setFont(QFont(QStringLiteral("Helvetica"), 12, QFont::Normal, false));
+    setMinimumSize(500, 200);
+    // Editors stay alive hidden; an open one must not keep the program running once the
+    // queue window has closed.
+    setAttribute(Qt::WA_QuitOnClose, false);
+
+    textEdit = new RvScriptArea(this);
+    if (!path.isEmpty()) {
+        // A file that cannot be read leaves a new, empty script on that path.
+        QFile file(path);
+        if (file.open(QIODevice::ReadOnly))
+            textEdit->setScriptText(decodeScriptText(file.readAll()));
+        fileName = path;
+    } else {
+        fileName = QDir(QStringLiteral(".")).absolutePath() + QStringLiteral("/data/_slate_");
+    }
+    updateCaption();
+
+    textEdit->move(0, 60);
+    textEdit->resize(width() - textEdit->x(), height() - textEdit->y());
+    textEdit->show();
+    textEdit->document()->setModified(false);
+
+    saveButton = makeButton("e_save", tr("Save changes to the current file"));
+    connect(saveButton, &QToolButton::clicked, this, &RvEdit::saveFile);
+    saveAsButton = makeButton("e_save_as", tr("Save this text to a different file"));
+    connect(saveAsButton, &QToolButton::clicked, this, [this] { saveFileAs(); });
+    undoButton = makeButton("e_undo", tr("Undo the last text change"));
+    connect(undoButton, &QToolButton::clicked, this, &RvEdit::undoText);
+    addCueButton = makeButton("e_add_cue", tr("Add a cue-point to the beginning of every sentence"));
+    connect(addCueButton, &QToolButton::clicked, this, &RvEdit::addCuePoints);
+    noCueButton = makeButton("e_no_cue", tr("Remove all cue-points from this document"));
+    connect(noCueButton, &QToolButton::clicked, this, &RvEdit::removeCuePoints);
+    closeButton = makeButton("e_close", tr("Close the script-editor"));
+    connect(closeButton, &QToolButton::clicked, this, &RvEdit::closeWindow);
+    copyButton = makeButton("e_copy", tr("Copy the selected text to the clipboard"));
+    connect(copyButton, &QToolButton::clicked, this, &RvEdit::copyText);
+    pasteButton = makeButton("e_paste", tr("Paste text from the clipboard"));
+    connect(pasteButton, &QToolButton::clicked, this, &RvEdit::pasteText);
+    cutButton = makeButton("e_cut", tr("Cut the selected text"));
+    connect(cutButton, &QToolButton::clicked, this, &RvEdit::cutText);
+    selectButton = makeButton("e_select", tr("Select the entire document"));
+    connect(selectButton, &QToolButton::clicked, this, &RvEdit::selectAllText);
+}
+
+RvImageButton *RvEdit::makeButton(const char *image, const QString &toolTip)
+{
+    auto *button = new RvImageButton(findImage(QLatin1String(image)), this);
+    button->setToolTip(toolTip);
+    return button;
+}
+
+void RvEdit::updateCaption()
+{
+    // A literal "[*]" in a path would otherwise be taken for the modified-state placeholder.
+    setWindowTitle(QString(fileName).replace(QLatin1String("[*]"), QLatin1String("[*][*]")));
+}
+
+void RvEdit::showInfo(const QString &text)
+{
+    QMessageBox box(QMessageBox::Information, QString(), text, QMessageBox::Ok, this);
+    box.exec();
+}
+
+void RvEdit::saveFile()
+{
+    // Written through a temporary file that replaces the old one only when complete, so a
+    // failed save never destroys the script it was meant to replace.
+    if (writeTextFile(fileName, textEdit->scriptText().toUtf8())) {
+        textEdit->document()->setModified(false);
+        showInfo(tr("Saved changes to: ") + fileName);
+        emit fileSaved(fileName);
+    } else {
+        showInfo(tr("Error: Could not save changes"));
+    }
+    updateCaption();
+}
+
+void RvEdit::saveFileAs(QString path)
+{
+    if (path.isEmpty()) {
+        path = QFileDialog::getSaveFileName(this, QString(), QFileInfo(fileName).absoluteFilePath(),
+                                            tr("Scripts (*.txt);;All Files (*.*)"));
+        if (path.isEmpty())
+            return;
+    }
+    if (!path.contains(u'.'))
+        path += QLatin1String(".txt");
+    fileName = path;
+    saveFile();
+}
+
+void RvEdit::closeWindow()
+{
+    if (textEdit->document()->isModified()) {
+        QMessageBox box(QMessageBox::Question, tr("Close without saving changes?"),
+                        tr("You have altered this file since saving.\nClosing now will abandon "
+                           "all changes.\n\nClose without saving changes?"),
+                        QMessageBox::NoButton, this);
+        QPushButton *yes = box.addButton(tr("&Yes"), QMessageBox::YesRole);
+        QPushButton *no = box.addButton(tr("&No"), QMessageBox::NoRole);
+        box.setDefaultButton(no);
+        box.setEscapeButton(no);
+        box.exec();
+        if (box.clickedButton() != yes)
+            return;
+    }
+    close();
+}
+
+void RvEdit::addCuePoints()
+{
+    textEdit->setScriptText(withCueMarks(textEdit->scriptText()));
+}
+
+void RvEdit::removeCuePoints()
+{
+    textEdit->setScriptText(withoutCueMarks(textEdit->scriptText()));
+}
+
+void RvEdit::cutText()
+{
+    textEdit->cut();
+}
+
+void RvEdit::copyText()
+{
+    textEdit->copy();
+}
+
+void RvEdit::pasteText()
+{
+    textEdit->paste();
+}
+
+void RvEdit::selectAllText()
+{
+    textEdit->selectAll();
+}
+
+void RvEdit::undoText()
+{
+    textEdit->undo();
+}
+
+void RvEdit::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.drawImage(width() / 2 - 190, 0, findImage(QStringLiteral("e_bg")));
+}
+
+void RvEdit::resizeEvent(QResizeEvent *)
+{
+    if (!selectButton)
+        return; // not built yet
+    const int w = width();
+    const int c = w / 2;
+    textEdit->resize(w - textEdit->x(), height() - textEdit->y());
+    saveButton->move(c - 158, 3);
+    saveAsButton->move(c - 158, 19);
+    undoButton->move(c + 16, 3);
+    addCueButton->move(c + 75, 3);
+    noCueButton->move(c + 74, 19);
+    closeButton->move(w - 40, 3);
+    copyButton->move(c - 100, 3);
+    pasteButton->move(c - 42, 3);
+    cutButton->move(c - 100, 19);
+    selectButton->move(c - 42, 19);
+}

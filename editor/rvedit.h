@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+class RvImageButton;
+class RvScriptArea;
+
+// The script editor: one script in a plain-text area under a bar of picture buttons. Every
+// successful save is announced with fileSaved(), so that the queue window can add the script.
+class RvEdit : public QWidget
+{
+    Q_OBJECT
+
+public:
+    // An empty path opens a new script on the scratch path. The window is not shown.
+    explicit RvEdit(QString path);
+
+signals:
+    void fileSaved(QString path);
+
+public slots:
+    void saveFile();
+    void saveFileAs(QString path = QString());
+    void closeWindow();
+    void addCuePoints();
+    void removeCuePoints();
+    void cutText();
+    void copyText();
+    void pasteText();
+    void selectAllText();
+    void undoText();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    RvImageButton *makeButton(const char *image, const QString &toolTip);
+    void showInfo(const QString &text);
+    void updateCaption();
+
+    QString fileName;
+    RvScriptArea *textEdit = nullptr;
+    RvImageButton *saveButton = nullptr;
+    RvImageButton *saveAsButton = nullptr;
+    RvImageButton *closeButton = nullptr;
+    RvImageButton *addCueButton = nullptr;
+    RvImageButton *noCueButton = nullptr;
+    RvImageButton *cutButton = nullptr;
+    RvImageButton *copyButton = nullptr;
+    RvImageButton *pasteButton = nullptr;
+    RvImageButton *selectButton = nullptr;
+    RvImageButton *undoButton = nullptr;
+};

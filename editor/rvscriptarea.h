@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QPlainTextEdit>
+
+// The editor's plain-text area. It hands back exactly the text it was given, less the
+// carriage returns that end a line: a carriage return inside a line is kept (shown as a
+// visible symbol) and non-breaking spaces and line separators are not converted, so that a
+// script survives being opened, marked and saved.
+class RvScriptArea : public QPlainTextEdit
+{
+    Q_OBJECT
+
+public:
+    explicit RvScriptArea(QWidget *parent = nullptr);
+
+    // Replaces the whole text; the undo history is emptied and the modified flag cleared.
+    void setScriptText(const QString &text);
+    QString scriptText() const;
+
+    // The text as the area keeps it: a carriage return just before a line feed, or at the
+    // very end, is dropped; every other character stays.
+    static QString settled(const QString &text);
+
+protected:
+    QMimeData *createMimeDataFromSelection() const override;
+    void insertFromMimeData(const QMimeData *source) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void inputMethodEvent(QInputMethodEvent *event) override;
+
+private:
+    void untagInsertion();
+};
