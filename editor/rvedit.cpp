@@ -6,6 +6,7 @@
 #include "rvnamedimages.h"
 #include "rvscriptarea.h"
 
+#include <QCloseEvent>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -49,7 +50,8 @@ RvEdit::RvEdit(QString path)
     connect(saveAsButton, &QToolButton::clicked, this, [this] { saveFileAs(); });
     undoButton = makeButton("e_undo", tr("Undo the last text change"));
     connect(undoButton, &QToolButton::clicked, this, &RvEdit::undoText);
-    addCueButton = makeButton("e_add_cue", tr("Add a cue-point to the beginning of every sentence"));
+    addCueButton =
+            makeButton("e_add_cue", tr("Add a cue-point to the beginning of every sentence"));
     connect(addCueButton, &QToolButton::clicked, this, &RvEdit::addCuePoints);
     noCueButton = makeButton("e_no_cue", tr("Remove all cue-points from this document"));
     connect(noCueButton, &QToolButton::clicked, this, &RvEdit::removeCuePoints);
@@ -114,20 +116,36 @@ void RvEdit::saveFileAs(QString path)
 
 void RvEdit::closeWindow()
 {
-    if (textEdit->document()->isModified()) {
-        QMessageBox box(QMessageBox::Question, tr("Close without saving changes?"),
-                        tr("You have altered this file since saving.\nClosing now will abandon "
-                           "all changes.\n\nClose without saving changes?"),
-                        QMessageBox::NoButton, this);
-        QPushButton *yes = box.addButton(tr("&Yes"), QMessageBox::YesRole);
-        QPushButton *no = box.addButton(tr("&No"), QMessageBox::NoRole);
-        box.setDefaultButton(no);
-        box.setEscapeButton(no);
-        box.exec();
-        if (box.clickedButton() != yes)
-            return;
-    }
+    if (textEdit->document()->isModified() && !confirmAbandon())
+        return;
+    m_abandonConfirmed = true;
     close();
+    m_abandonConfirmed = false;
+}
+
+bool RvEdit::confirmAbandon()
+{
+    QMessageBox box(QMessageBox::Question, tr("Close without saving changes?"),
+                    tr("You have altered this file since saving.\nClosing now will abandon "
+                       "all changes.\n\nClose without saving changes?"),
+                    QMessageBox::NoButton, this);
+    QPushButton *yes = box.addButton(tr("&Yes"), QMessageBox::YesRole);
+    QPushButton *no = box.addButton(tr("&No"), QMessageBox::NoRole);
+    box.setDefaultButton(no);
+    box.setEscapeButton(no);
+    box.exec();
+    return box.clickedButton() == yes;
+}
+
+void RvEdit::closeEvent(QCloseEvent *event)
+{
+    // The window's own close control asks as well: a closed editor is never shown again, so
+    // closing it without the question would silently lose the edits.
+    if (!m_abandonConfirmed && textEdit->document()->isModified() && !confirmAbandon()) {
+        event->ignore();
+        return;
+    }
+    event->accept();
 }
 
 void RvEdit::addCuePoints()

@@ -32,15 +32,18 @@ public slots:
     void undoText();
 
 protected:
+    void closeEvent(QCloseEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
 private:
     RvImageButton *makeButton(const char *image, const QString &toolTip);
     void showInfo(const QString &text);
+    bool confirmAbandon();
     void updateCaption();
 
     QString fileName;
+    bool m_abandonConfirmed = false;
     RvScriptArea *textEdit = nullptr;
     RvImageButton *saveButton = nullptr;
     RvImageButton *saveAsButton = nullptr;

@@ -2,14 +2,15 @@
 
 #include <QMimeData>
 #include <QTextBlock>
+#include <QTextFragment>
 #include <QTextCursor>
 #include <QTextDocument>
 
 namespace {
 
 // The document turns every carriage return into a paragraph break, so one kept inside a
-// line is stored as this symbol, tagged so that a symbol typed by the user stays as it is.
-constexpr char16_t carriageReturnSymbol = 0x240D;
+// line is stored as carriageReturnSymbol, tagged so that a symbol typed by the user stays
+// as it is.
 constexpr int carriageReturnProperty = QTextFormat::UserProperty + 1;
 
 } // namespace
@@ -50,6 +51,8 @@ void RvScriptArea::insertFromMimeData(const QMimeData *source)
 
 QString RvScriptArea::settled(const QString &text)
 {
+    if (!text.contains(u'\r'))
+        return text;
     QString out;
     out.reserve(text.size());
     const qsizetype size = text.size();
@@ -64,28 +67,29 @@ QString RvScriptArea::settled(const QString &text)
 
 void RvScriptArea::setScriptText(const QString &text)
 {
-    QString shown = settled(text);
-    QList<qsizetype> returns;
-    for (qsizetype i = 0; i < shown.size(); ++i) {
-        if (shown.at(i) == u'\r') {
-            returns.append(i);
-            shown[i] = QChar(carriageReturnSymbol);
-        }
-    }
-
+    const QString kept = settled(text);
     QTextDocument *doc = document();
     doc->setUndoRedoEnabled(false);
-    setPlainText(shown);
-    if (!returns.isEmpty()) {
-        // Every line feed becomes one paragraph break, so positions match string indices.
-        QTextCharFormat tag;
-        tag.setProperty(carriageReturnProperty, true);
+    if (!kept.contains(u'\r')) {
+        setPlainText(kept);
+    } else {
+        setPlainText(QString());
+        QTextCharFormat tagged = textCursor().charFormat();
+        const QTextCharFormat plain = tagged;
+        tagged.setProperty(carriageReturnProperty, true);
+        const QString symbol = QChar(carriageReturnSymbol);
+        // One edit block, so the text is laid out once and not after every return.
         QTextCursor cursor(doc);
-        for (const qsizetype pos : std::as_const(returns)) {
-            cursor.setPosition(int(pos));
-            cursor.setPosition(int(pos) + 1, QTextCursor::KeepAnchor);
-            cursor.mergeCharFormat(tag);
+        cursor.beginEditBlock();
+        qsizetype start = 0;
+        for (qsizetype cr = kept.indexOf(u'\r'); cr >= 0; cr = kept.indexOf(u'\r', start)) {
+            cursor.insertText(kept.mid(start, cr - start), plain);
+            cursor.insertText(symbol, tagged);
+            start = cr + 1;
         }
+        cursor.insertText(kept.mid(start), plain);
+        cursor.endEditBlock();
+        moveCursor(QTextCursor::Start);
     }
     // Re-enabling starts a fresh, empty history.
     doc->setUndoRedoEnabled(true);
@@ -101,13 +105,17 @@ QString RvScriptArea::scriptText() const
     text.replace(QChar::ParagraphSeparator, u'\n');
     if (!text.contains(QChar(carriageReturnSymbol)))
         return text;
-    QTextCursor cursor(const_cast<QTextDocument *>(doc));
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text.at(i) != QChar(carriageReturnSymbol))
-            continue;
-        cursor.setPosition(int(i) + 1); // the format of the character before the cursor
-        if (cursor.charFormat().boolProperty(carriageReturnProperty))
-            text[i] = u'\r';
+    for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            if (!fragment.charFormat().boolProperty(carriageReturnProperty))
+                continue;
+            const int end = fragment.position() + fragment.length();
+            for (int pos = fragment.position(); pos < end; ++pos) {
+                if (text.at(pos) == QChar(carriageReturnSymbol))
+                    text[pos] = u'\r';
+            }
+        }
     }
     return text;
 }

@@ -11,6 +11,9 @@ class RvScriptArea : public QPlainTextEdit
     Q_OBJECT
 
 public:
+    // How a carriage return kept inside a line is shown: a return arrow.
+    static constexpr char16_t carriageReturnSymbol = 0x21B5;
+
     explicit RvScriptArea(QWidget *parent = nullptr);
 
     // Replaces the whole text; the undo history is emptied and the modified flag cleared.

@@ -1,15 +1,18 @@
 #pragma once
 
 #include <QColor>
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QFont>
 #include <QFontMetrics>
 #include <QImage>
 #include <QList>
+#include <QMutex>
 #include <QPainter>
 #include <QRecursiveMutex>
 #include <QString>
 #include <QStringList>
+#include <QWaitCondition>
 #include <QWidget>
 
 #include <atomic>
@@ -36,6 +39,9 @@ public:
     void layoutText();
 
     void renderFrame();
+    // The drawing part of renderFrame: the whole frame straight from the display lines into
+    // the three images, announcing nothing. Call with stateLock held.
+    void drawFrameDirect();
     void clearFrame();
     void applyMirror(bool h, bool v);
 
@@ -56,6 +62,9 @@ public:
 
     // The worker's loop; runs on the worker thread until stopRequested is set.
     void run();
+    // One pass of that loop after its wait: render, and advance while running (recycling a
+    // line, stopping or wrapping round at an end of the script).
+    void runPass();
 
     // True while the worker thread is running its loop.
     bool isWorkerRunning() const;
@@ -106,7 +115,7 @@ public:
     int layoutTimeLimitMs = 30000;
 
     mutable QRecursiveMutex stateLock;
-    std::atomic<bool> stopRequested { false };
+    std::atomic<bool> stopRequested{false};
 
 signals:
     // Both reach their receivers through the GUI thread's event queue, even when raised on
@@ -117,4 +126,19 @@ signals:
 protected:
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
+
+private:
+    // Queue a delivery of textReady() (merged while one is pending) or of textDone().
+    void announceFrame();
+    void announceDone();
+    void deliverFrame();
+    void stopWorker();
+    // Waits until the deadline or until stopRequested is set, whichever comes first.
+    void waitForPass(const QDeadlineTimer &deadline);
+
+    std::unique_ptr<RvTextMapperWorker> m_worker;
+    std::atomic<bool> m_framePending{false};
+    // Lets hiding wake the worker at once from its wait between passes.
+    QMutex m_wakeLock;
+    QWaitCondition m_wake;
 };

@@ -160,8 +160,9 @@ Picture barButton(const char *name, int width, Icon icon, const char *text, bool
     p.fillRect(QRect(0, 0, width, 1), accent ? Palette::accent : Palette::faceEdge);
     if (!first)
         p.fillRect(QRect(0, 8, 1, 36), Palette::faceEdge);
+    // The narrow menu segment gets tighter lettering so its word keeps clear of the edges.
     drawIconOverText(p, QRectF(0, 1, width, 51), icon, 18, QString::fromLatin1(text),
-                     font(10, true, 1.0), Palette::accent, Palette::text, 7);
+                     font(10, true, width < 60 ? 0.3 : 1.0), Palette::accent, Palette::text, 7);
     return { QString::fromLatin1(name), image, false };
 }
 

@@ -133,7 +133,7 @@ QImage drawSplash()
     p.setFont(font(11, false));
     p.setPen(Palette::textDim);
     p.drawText(QRectF(32, 256, 336, 30), Qt::AlignLeft | Qt::AlignVCenter,
-               QStringLiteral("Starting up\u2026"));
+               QStringLiteral("Queue  \u00b7  Edit  \u00b7  Prompt"));
     p.drawText(QRectF(32, 256, 336, 30), Qt::AlignRight | Qt::AlignVCenter,
                QStringLiteral("Click to close"));
     return image;
@@ -167,12 +167,13 @@ QImage drawAbout()
     p.setFont(font(11, false));
     p.setPen(Palette::textDim);
     p.drawText(QRectF(30, 214, 340, 20), Qt::AlignLeft | Qt::AlignVCenter,
-               QStringLiteral("Built with Qt 6."));
+               QStringLiteral("While prompting: Space runs and pauses, Esc shows the menu."));
 
     drawSeparator(p, 30, 370, 250);
+    p.drawText(QRectF(30, 256, 340, 30), Qt::AlignLeft | Qt::AlignVCenter,
+               QStringLiteral("Built with Qt 6"));
     p.drawText(QRectF(30, 256, 340, 30), Qt::AlignRight | Qt::AlignVCenter,
                QStringLiteral("Click to close"));
-    drawPrompterMotif(p, QRectF(30, 260, 44, 22), 5);
     return image;
 }
 
@@ -225,7 +226,7 @@ QImage drawQueueBackground()
     p.setFont(font(10, false));
     p.setPen(Palette::textDim);
     p.drawText(QRect(217, 82, 192, 30), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
-               QStringLiteral("Select a script in the queue, then choose what to do with it."));
+               QStringLiteral("Build the queue here. Select a script to edit, move or remove it."));
     drawCaption(p, 224, 119, QStringLiteral("ADD AND REMOVE"));
     drawSeparator(p, 217, 408, 198);
     drawCaption(p, 224, 215, QStringLiteral("ORDER"));

@@ -5,6 +5,7 @@
 
 #include "artstyle.h"
 #include "artwork.h"
+#include "queuelayout.h"
 #include "tablewriter.h"
 
 #include <QFile>
@@ -17,8 +18,71 @@
 
 namespace {
 
-QImage contactSheet(const QList<Picture> &pictures)
+const QImage &pictureNamed(const QList<Picture> &pictures, const QString &name)
 {
+    for (const Picture &pic : pictures) {
+        if (pic.name == name)
+            return pic.image;
+    }
+    qFatal("artgen: no picture %s", qPrintable(name));
+}
+
+// The pictures put together as the windows show them, to check that they line up.
+QList<Picture> previews(const QList<Picture> &pictures)
+{
+    QImage queue = pictureNamed(pictures, QStringLiteral("ui_bg")).convertToFormat(QImage::Format_RGB32);
+    QPainter q(&queue);
+    for (const QueueLayout::Place &place : QueueLayout::places) {
+        QString name = QString::fromLatin1(place.name);
+        if (name.startsWith(QLatin1String("ui_h0")) || name.startsWith(QLatin1String("ui_h1")))
+            name += name == QLatin1String("ui_h0v0") ? QStringLiteral("_1") : QStringLiteral("_0");
+        q.fillRect(place.rect, QColor(0, 140, 90)); // the colour buttons' colour
+        q.drawImage(place.rect.topLeft(), pictureNamed(pictures, name));
+    }
+    q.fillRect(QueueLayout::list, Qt::white);
+    q.end();
+
+    const char *bar[] = { "ui_prev_script", "ui_top_script", "ui_menu", "ui_bottom_script",
+                          "ui_next_script" };
+    QImage view(420, 70, QImage::Format_RGB32);
+    view.fill(Qt::black);
+    QPainter v(&view);
+    int x = 0;
+    for (const char *name : bar) {
+        const QImage &image = pictureNamed(pictures, QString::fromLatin1(name));
+        v.drawImage(x, view.height() - image.height(), image);
+        x += image.width();
+    }
+    v.end();
+
+    // The editor bar of a 600-pixel window: c = 300, strip at c - 190.
+    struct Button
+    {
+        const char *name;
+        int x, y;
+    };
+    const Button editorButtons[] = {
+        { "e_save", 142, 3 }, { "e_save_as", 142, 19 }, { "e_undo", 316, 3 },
+        { "e_add_cue", 375, 3 }, { "e_no_cue", 374, 19 }, { "e_close", 560, 3 },
+        { "e_copy", 200, 3 }, { "e_paste", 258, 3 }, { "e_cut", 200, 19 }, { "e_select", 258, 19 },
+    };
+    QImage editor(600, 70, QImage::Format_RGB32);
+    editor.fill(QColor(0xef, 0xef, 0xef));
+    QPainter e(&editor);
+    e.drawImage(110, 0, pictureNamed(pictures, QStringLiteral("e_bg")));
+    for (const Button &b : editorButtons)
+        e.drawImage(b.x, b.y, pictureNamed(pictures, QString::fromLatin1(b.name)));
+    e.fillRect(0, 60, 600, 10, Qt::white);
+    e.end();
+
+    return { { QStringLiteral("preview: queue window"), queue, false },
+             { QStringLiteral("preview: pause bar"), view, false },
+             { QStringLiteral("preview: editor bar"), editor, false } };
+}
+
+QImage contactSheet(const QList<Picture> &table)
+{
+    const QList<Picture> pictures = table + previews(table);
     constexpr int width = 1100, margin = 16, labelHeight = 16;
     // Shelf packing: pictures left to right, a new row when the next one does not fit.
     struct Slot

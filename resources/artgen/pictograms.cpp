@@ -52,10 +52,11 @@ void power(QPainter &p, const QRectF &box, const QColor &color)
 {
     p.setPen(linePen(box, color));
     p.setBrush(Qt::NoBrush);
-    const QRectF ring = box.adjusted(box.width() * 0.14, box.height() * 0.18, -box.width() * 0.14,
-                                     -box.height() * 0.1);
-    p.drawArc(ring, 120 * 16, -240 * 16);
-    p.drawLine(at(box, 0.5, 0.06), at(box, 0.5, 0.5));
+    const QRectF ring = box.adjusted(box.width() * 0.12, box.height() * 0.16, -box.width() * 0.12,
+                                     -box.height() * 0.08);
+    // An open ring, its gap at the top where the stroke comes down.
+    p.drawArc(ring, 125 * 16, 290 * 16);
+    p.drawLine(at(box, 0.5, 0.04), at(box, 0.5, 0.46));
 }
 
 void help(QPainter &p, const QRectF &box, const QColor &color)

@@ -43,31 +43,44 @@ void tst_CueMarks::addCuePoints_data()
     QTest::addColumn<QString>("out");
     QTest::addColumn<bool>("stable"); // adding again to the result changes nothing
 
-    QTest::newRow("full stop and blank") << "Hello. World" << "Hello. *World" << true;
-    QTest::newRow("abbreviation counts too")
-            << "Mr. Smith arrived. Then" << "Mr. *Smith arrived. *Then" << true;
-    QTest::newRow("decimal point") << "3.5 metres" << "3.5 metres" << true;
-    QTest::newRow("two blanks: mark after the first") << "End.  Next" << "End. * Next" << true;
-    QTest::newRow("exclamation and tab") << "Stop!\tGo" << "Stop!\t*Go" << true;
-    QTest::newRow("question, exclamation, blank") << "What?! Next" << "What?! *Next" << true;
-    QTest::newRow("every sentence end") << "Really? Yes! Go. Now" << "Really? *Yes! *Go. *Now"
-                                        << true;
-    QTest::newRow("closing quote stops it") << "He said \"Stop.\" Then" << "He said \"Stop.\" Then"
-                                            << true;
-    QTest::newRow("closing bracket stops it") << "(See above.) Then" << "(See above.) Then"
-                                              << true;
-    QTest::newRow("empty line and the line after")
-            << "One. Two.\n\nThree" << "One. *Two.\n*\n*Three" << true;
-    QTest::newRow("one empty line") << "a\n\nb" << "a\n\n*b" << true;
-    QTest::newRow("two empty lines") << "a\n\n\nb" << "a\n\n*\nb" << true;
-    QTest::newRow("line end after the last sentence")
-            << "Line one.\nLine two.\n" << "Line one.\n*Line two.\n*" << true;
-    QTest::newRow("sentence end at the very end") << "Done." << "Done." << true;
-    QTest::newRow("CR line ends") << "First.\r\rSecond" << "First.\r*\r*Second" << true;
-    QTest::newRow("CR LF line ends settle to LF") << "One.\r\nTwo" << "One.\n*Two" << true;
-    QTest::newRow("existing mark joined") << "Hi. *there" << "Hi. *there" << true;
-    QTest::newRow("run of three marks") << "a***b" << "a**b" << false;
-    QTest::newRow("empty text") << "" << "" << true;
+    QTest::newRow("full stop and blank") << "Hello. World"
+                                         << "Hello. *World" << true;
+    QTest::newRow("abbreviation counts too") << "Mr. Smith arrived. Then"
+                                             << "Mr. *Smith arrived. *Then" << true;
+    QTest::newRow("decimal point") << "3.5 metres"
+                                   << "3.5 metres" << true;
+    QTest::newRow("two blanks: mark after the first") << "End.  Next"
+                                                      << "End. * Next" << true;
+    QTest::newRow("exclamation and tab") << "Stop!\tGo"
+                                         << "Stop!\t*Go" << true;
+    QTest::newRow("question, exclamation, blank") << "What?! Next"
+                                                  << "What?! *Next" << true;
+    QTest::newRow("every sentence end") << "Really? Yes! Go. Now"
+                                        << "Really? *Yes! *Go. *Now" << true;
+    QTest::newRow("closing quote stops it") << "He said \"Stop.\" Then"
+                                            << "He said \"Stop.\" Then" << true;
+    QTest::newRow("closing bracket stops it") << "(See above.) Then"
+                                              << "(See above.) Then" << true;
+    QTest::newRow("empty line and the line after") << "One. Two.\n\nThree"
+                                                   << "One. *Two.\n*\n*Three" << true;
+    QTest::newRow("one empty line") << "a\n\nb"
+                                    << "a\n\n*b" << true;
+    QTest::newRow("two empty lines") << "a\n\n\nb"
+                                     << "a\n\n*\nb" << true;
+    QTest::newRow("line end after the last sentence") << "Line one.\nLine two.\n"
+                                                      << "Line one.\n*Line two.\n*" << true;
+    QTest::newRow("sentence end at the very end") << "Done."
+                                                  << "Done." << true;
+    QTest::newRow("CR line ends") << "First.\r\rSecond"
+                                  << "First.\r*\r*Second" << true;
+    QTest::newRow("CR LF line ends settle to LF") << "One.\r\nTwo"
+                                                  << "One.\n*Two" << true;
+    QTest::newRow("existing mark joined") << "Hi. *there"
+                                          << "Hi. *there" << true;
+    QTest::newRow("run of three marks") << "a***b"
+                                        << "a**b" << false;
+    QTest::newRow("empty text") << ""
+                                << "" << true;
 }
 
 void tst_CueMarks::addCuePoints()
@@ -87,10 +100,14 @@ void tst_CueMarks::removeCuePoints_data()
     QTest::addColumn<QString>("in");
     QTest::addColumn<QString>("out");
 
-    QTest::newRow("blanks around a mark stay") << "a * b" << "a  b";
-    QTest::newRow("typed and inserted marks alike") << "*a. *b**" << "a. b";
-    QTest::newRow("no marks") << "plain\ntext" << "plain\ntext";
-    QTest::newRow("empty text") << "" << "";
+    QTest::newRow("blanks around a mark stay") << "a * b"
+                                               << "a  b";
+    QTest::newRow("typed and inserted marks alike") << "*a. *b**"
+                                                    << "a. b";
+    QTest::newRow("no marks") << "plain\ntext"
+                              << "plain\ntext";
+    QTest::newRow("empty text") << ""
+                                << "";
 }
 
 void tst_CueMarks::removeCuePoints()

@@ -79,7 +79,7 @@ private slots:
 
     void closeWindow_data();
     void closeWindow();
-    void windowCloseControlNeverAsks();
+    void openEditorDoesNotKeepProgramRunning();
 
 private:
     // Expects the information box of a save and closes it, noting its text and how many
@@ -133,8 +133,8 @@ void tst_RvEdit::construction_data()
     QTest::addColumn<QByteArray>("content"); // written to path first unless null
     QTest::addColumn<QString>("text");
 
-    QTest::newRow("existing script") << "talk.txt" << QByteArray("Hello.\nWorld")
-                                     << "Hello.\nWorld";
+    QTest::newRow("existing script")
+            << "talk.txt" << QByteArray("Hello.\nWorld") << "Hello.\nWorld";
     QTest::newRow("missing file opens empty on its path") << "missing.txt" << QByteArray() << "";
     QTest::newRow("directory opens empty") << "folder" << QByteArray() << "";
     QTest::newRow("new script") << "" << QByteArray() << "";
@@ -184,23 +184,26 @@ void tst_RvEdit::buttonPlacement_data()
     QTest::addColumn<int>("x501");
 
     const QSize wide(52, 14), cue(84, 14);
-    QTest::newRow("save") << "Save changes to the current file" << "e_save" << wide << 3 << 142 << 92;
-    QTest::newRow("save as") << "Save this text to a different file" << "e_save_as" << wide << 19
-                             << 142 << 92;
-    QTest::newRow("copy") << "Copy the selected text to the clipboard" << "e_copy" << wide << 3
-                          << 200 << 150;
-    QTest::newRow("cut") << "Cut the selected text" << "e_cut" << wide << 19 << 200 << 150;
-    QTest::newRow("paste") << "Paste text from the clipboard" << "e_paste" << wide << 3 << 258
-                           << 208;
-    QTest::newRow("select") << "Select the entire document" << "e_select" << wide << 19 << 258
-                            << 208;
-    QTest::newRow("undo") << "Undo the last text change" << "e_undo" << wide << 3 << 316 << 266;
+    QTest::newRow("save") << "Save changes to the current file"
+                          << "e_save" << wide << 3 << 142 << 92;
+    QTest::newRow("save as") << "Save this text to a different file"
+                             << "e_save_as" << wide << 19 << 142 << 92;
+    QTest::newRow("copy") << "Copy the selected text to the clipboard"
+                          << "e_copy" << wide << 3 << 200 << 150;
+    QTest::newRow("cut") << "Cut the selected text"
+                         << "e_cut" << wide << 19 << 200 << 150;
+    QTest::newRow("paste") << "Paste text from the clipboard"
+                           << "e_paste" << wide << 3 << 258 << 208;
+    QTest::newRow("select") << "Select the entire document"
+                            << "e_select" << wide << 19 << 258 << 208;
+    QTest::newRow("undo") << "Undo the last text change"
+                          << "e_undo" << wide << 3 << 316 << 266;
     QTest::newRow("add cues") << "Add a cue-point to the beginning of every sentence"
                               << "e_add_cue" << cue << 3 << 375 << 325;
-    QTest::newRow("remove cues") << "Remove all cue-points from this document" << "e_no_cue"
-                                 << cue << 19 << 374 << 324;
-    QTest::newRow("close") << "Close the script-editor" << "e_close" << QSize(38, 14) << 3 << 560
-                           << 461;
+    QTest::newRow("remove cues") << "Remove all cue-points from this document"
+                                 << "e_no_cue" << cue << 19 << 374 << 324;
+    QTest::newRow("close") << "Close the script-editor"
+                           << "e_close" << QSize(38, 14) << 3 << 560 << 461;
 }
 
 void tst_RvEdit::buttonPlacement()
@@ -261,7 +264,7 @@ void tst_RvEdit::textAreaAndBackgroundFollowWidth()
     const QImage shot = editor.grab().toImage().convertToFormat(QImage::Format_RGB32);
     const QImage opaque = strip.convertToFormat(QImage::Format_RGB32);
     // The rows above and below the buttons show the strip itself.
-    for (const int row : { 0, 1, 2, 34, 40, 54 }) {
+    for (const int row : {0, 1, 2, 34, 40, 54}) {
         for (int x = 0; x < 380; ++x)
             QCOMPARE(shot.pixel(stripX + x, row), opaque.pixel(x, row));
     }
@@ -275,15 +278,29 @@ void tst_RvEdit::buttonsRunTheirCommands_data()
     QTest::addColumn<QString>("clipboardAfter");
 
     QTest::newRow("add cues") << "Add a cue-point to the beginning of every sentence"
-                              << "One. Two" << "One. *Two" << "";
-    QTest::newRow("remove cues") << "Remove all cue-points from this document" << "One. *Two"
-                                 << "One. Two" << "";
-    QTest::newRow("cut") << "Cut the selected text" << "a|b" << "ab" << "sel";
-    QTest::newRow("copy") << "Copy the selected text to the clipboard" << "a|b" << "aselb"
+                              << "One. Two"
+                              << "One. *Two"
+                              << "";
+    QTest::newRow("remove cues") << "Remove all cue-points from this document"
+                                 << "One. *Two"
+                                 << "One. Two"
+                                 << "";
+    QTest::newRow("cut") << "Cut the selected text"
+                         << "a|b"
+                         << "ab"
+                         << "sel";
+    QTest::newRow("copy") << "Copy the selected text to the clipboard"
+                          << "a|b"
+                          << "aselb"
                           << "sel";
-    QTest::newRow("paste") << "Paste text from the clipboard" << "a|b" << "aclipb" << "clip";
-    QTest::newRow("select all, then cut")
-            << "Select the entire document" << "a|b" << "" << "aselb";
+    QTest::newRow("paste") << "Paste text from the clipboard"
+                           << "a|b"
+                           << "aclipb"
+                           << "clip";
+    QTest::newRow("select all, then cut") << "Select the entire document"
+                                          << "a|b"
+                                          << ""
+                                          << "aselb";
 }
 
 void tst_RvEdit::buttonsRunTheirCommands()
@@ -312,8 +329,8 @@ void tst_RvEdit::buttonsRunTheirCommands()
         buttonWithTip(editor, u"Cut the selected text"_qs)->click();
 
     QCOMPARE(area->scriptText(), after);
-    QCOMPARE(QApplication::clipboard()->text(), clipboardAfter.isEmpty() ? u"clip"_qs
-                                                                         : clipboardAfter);
+    QCOMPARE(QApplication::clipboard()->text(),
+             clipboardAfter.isEmpty() ? u"clip"_qs : clipboardAfter);
 }
 
 void tst_RvEdit::fileRoundTrip_data()
@@ -324,25 +341,29 @@ void tst_RvEdit::fileRoundTrip_data()
 
     QTest::newRow("CR LF comes back as LF") << QByteArray("one\r\ntwo\r\n") << "one\ntwo\n"
                                             << QByteArray("one\ntwo\n");
-    QTest::newRow("no line end added") << QByteArray("one\ntwo") << "one\ntwo"
-                                       << QByteArray("one\ntwo");
+    QTest::newRow("no line end added")
+            << QByteArray("one\ntwo") << "one\ntwo" << QByteArray("one\ntwo");
     QTest::newRow("lone CR stays inside the text")
             << QByteArray("First.\r\rSecond") << "First.\r\rSecond"
             << QByteArray("First.\r\rSecond");
-    QTest::newRow("CR at the very end is dropped") << QByteArray("end\r") << "end"
-                                                   << QByteArray("end");
+    QTest::newRow("CR at the very end is dropped")
+            << QByteArray("end\r") << "end" << QByteArray("end");
     QTest::newRow("Windows-1252 keeps its letters")
             << QByteArray("caf\xe9 na\xefve \x93quoted\x94 \x80") << u"café naïve “quoted” €"_qs
             << QByteArray("caf\xc3\xa9 na\xc3\xafve \xe2\x80\x9cquoted\xe2\x80\x9d \xe2\x82\xac");
     QTest::newRow("UTF-16 LE after its mark") << QByteArray("\xff\xfeh\0i\0\n\0", 8) << "hi\n"
                                               << QByteArray("hi\n");
-    QTest::newRow("UTF-16 BE after its mark") << QByteArray("\xfe\xff\0h\0i", 6) << "hi"
-                                              << QByteArray("hi");
-    QTest::newRow("UTF-8 mark is kept") << QByteArray("\xef\xbb\xbfhi") << u"\uFEFFhi"_qs
-                                        << QByteArray("\xef\xbb\xbfhi");
-    QTest::newRow("no-break space and line separator unchanged")
-            << QByteArray("a\xc2\xa0" "b\xe2\x80\xa8" "c") << u"a\u00A0b\u2028c"_qs
-            << QByteArray("a\xc2\xa0" "b\xe2\x80\xa8" "c");
+    QTest::newRow("UTF-16 BE after its mark")
+            << QByteArray("\xfe\xff\0h\0i", 6) << "hi" << QByteArray("hi");
+    QTest::newRow("UTF-8 mark is kept")
+            << QByteArray("\xef\xbb\xbfhi") << u"\uFEFFhi"_qs << QByteArray("\xef\xbb\xbfhi");
+    QTest::newRow("no-break space and line separator unchanged") << QByteArray("a\xc2\xa0"
+                                                                               "b\xe2\x80\xa8"
+                                                                               "c")
+                                                                 << u"a\u00A0b\u2028c"_qs
+                                                                 << QByteArray("a\xc2\xa0"
+                                                                               "b\xe2\x80\xa8"
+                                                                               "c");
     QTest::newRow("empty file") << QByteArray("") << "" << QByteArray("");
 }
 
@@ -460,9 +481,12 @@ void tst_RvEdit::saveAsNamesAndNextSaveFollows_data()
     QTest::addColumn<QString>("answer"); // relative to the working dir
     QTest::addColumn<QString>("written");
 
-    QTest::newRow("no dot gets .txt") << "scripts/intro" << "scripts/intro.txt";
-    QTest::newRow("dot in a folder name counts") << "talks.old/intro" << "talks.old/intro";
-    QTest::newRow("own extension kept") << "intro.doc" << "intro.doc";
+    QTest::newRow("no dot gets .txt") << "scripts/intro"
+                                      << "scripts/intro.txt";
+    QTest::newRow("dot in a folder name counts") << "talks.old/intro"
+                                                 << "talks.old/intro";
+    QTest::newRow("own extension kept") << "intro.doc"
+                                        << "intro.doc";
 }
 
 void tst_RvEdit::saveAsNamesAndNextSaveFollows()
@@ -562,12 +586,16 @@ void tst_RvEdit::closeWindow_data()
     QTest::addColumn<bool>("edit");
     QTest::addColumn<QString>("answer"); // "" when no question may be asked
     QTest::addColumn<bool>("visibleAfter");
+    QTest::addColumn<bool>("windowControl"); // the title bar's close instead of the button
 
-    QTest::newRow("unchanged closes at once") << false << "" << false;
-    QTest::newRow("changed, Yes") << true << "&Yes" << false;
-    QTest::newRow("changed, No") << true << "&No" << true;
-    QTest::newRow("changed, Escape") << true << "Escape" << true;
-    QTest::newRow("changed, Enter takes the default") << true << "Enter" << true;
+    QTest::newRow("unchanged closes at once") << false << "" << false << false;
+    QTest::newRow("changed, Yes") << true << "&Yes" << false << false;
+    QTest::newRow("changed, No") << true << "&No" << true << false;
+    QTest::newRow("changed, Escape") << true << "Escape" << true << false;
+    QTest::newRow("changed, Enter takes the default") << true << "Enter" << true << false;
+    QTest::newRow("window control, unchanged") << false << "" << false << true;
+    QTest::newRow("window control, changed, No") << true << "&No" << true << true;
+    QTest::newRow("window control, changed, Yes") << true << "&Yes" << false << true;
 }
 
 void tst_RvEdit::closeWindow()
@@ -575,6 +603,7 @@ void tst_RvEdit::closeWindow()
     QFETCH(bool, edit);
     QFETCH(QString, answer);
     QFETCH(bool, visibleAfter);
+    QFETCH(bool, windowControl);
 
     const QString path = m_dir->filePath(u"talk.txt"_qs);
     QFile file(path);
@@ -600,7 +629,7 @@ void tst_RvEdit::closeWindow()
             for (QAbstractButton *button : buttons)
                 texts << button->text();
             texts.sort();
-            QCOMPARE(texts, QStringList({ u"&No"_qs, u"&Yes"_qs }));
+            QCOMPARE(texts, QStringList({u"&No"_qs, u"&Yes"_qs}));
             QCOMPARE(box->defaultButton()->text(), u"&No"_qs);
             QCOMPARE(box->escapeButton()->text(), u"&No"_qs);
             if (answer == u"Escape")
@@ -614,23 +643,33 @@ void tst_RvEdit::closeWindow()
                 }
         });
     }
-    buttonWithTip(editor, u"Close the script-editor"_qs)->click();
+    if (windowControl)
+        editor.close();
+    else
+        buttonWithTip(editor, u"Close the script-editor"_qs)->click();
 
     QCOMPARE(editor.isVisible(), visibleAfter);
     QCOMPARE(areaOf(editor)->scriptText(), edit ? u"kept more"_qs : u"kept"_qs);
     QCOMPARE(fileBytes(path), QByteArray("kept"));
 }
 
-void tst_RvEdit::windowCloseControlNeverAsks()
+void tst_RvEdit::openEditorDoesNotKeepProgramRunning()
 {
-    RvEdit editor(m_dir->filePath(u"talk.txt"_qs));
+    // The program runs until its queue window closes, whatever editors are open.
+    QWidget queueWindow;
+    queueWindow.show();
+    RvEdit editor(QString{});
     editor.show();
     QVERIFY(QTest::qWaitForWindowExposed(&editor));
-    typeAtEnd(editor, u"unsaved"_qs);
-    QVERIFY(editor.close());
-    QVERIFY(!editor.isVisible());
-    // Hidden, not destroyed: the text is still there.
-    QCOMPARE(areaOf(editor)->scriptText(), u"unsaved"_qs);
+
+    bool timedOut = false;
+    QTimer::singleShot(0, &queueWindow, &QWidget::close);
+    QTimer::singleShot(5000, qApp, [&timedOut] {
+        timedOut = true;
+        QCoreApplication::quit();
+    });
+    QCoreApplication::exec();
+    QVERIFY(!timedOut);
 }
 
 QTEST_MAIN(tst_RvEdit)

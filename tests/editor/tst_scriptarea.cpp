@@ -4,6 +4,10 @@
 #include <QClipboard>
 #include <QtTest>
 
+namespace {
+const QString symbol(QChar(RvScriptArea::carriageReturnSymbol));
+}
+
 class tst_ScriptArea : public QObject
 {
     Q_OBJECT
@@ -21,15 +25,20 @@ void tst_ScriptArea::keepsTextExactly_data()
     QTest::addColumn<QString>("in");
     QTest::addColumn<QString>("out");
 
-    QTest::newRow("lone CR inside") << "a\rb\r\rc" << "a\rb\r\rc";
-    QTest::newRow("CR before LF dropped") << "a\r\nb\r\n" << "a\nb\n";
-    QTest::newRow("CR at the end dropped") << "a\rb\r" << "a\rb";
-    QTest::newRow("only the CR next to the LF goes") << "a\r\r\nb" << "a\r\nb";
-    QTest::newRow("CR symbol typed by a user stays a symbol") << u"a\u240Db\rc"_qs
-                                                               << u"a\u240Db\rc"_qs;
+    QTest::newRow("lone CR inside") << "a\rb\r\rc"
+                                    << "a\rb\r\rc";
+    QTest::newRow("CR before LF dropped") << "a\r\nb\r\n"
+                                          << "a\nb\n";
+    QTest::newRow("CR at the end dropped") << "a\rb\r"
+                                           << "a\rb";
+    QTest::newRow("only the CR next to the LF goes") << "a\r\r\nb"
+                                                     << "a\r\nb";
+    QTest::newRow("CR symbol typed by a user stays a symbol")
+            << u"a"_qs + symbol + u"b\rc"_qs << u"a"_qs + symbol + u"b\rc"_qs;
     QTest::newRow("special spaces and separators")
             << u"a\u00A0b\u2028c\td\uFEFF"_qs << u"a\u00A0b\u2028c\td\uFEFF"_qs;
-    QTest::newRow("empty lines") << "\n\n" << "\n\n";
+    QTest::newRow("empty lines") << "\n\n"
+                                 << "\n\n";
 }
 
 void tst_ScriptArea::keepsTextExactly()
@@ -69,7 +78,6 @@ void tst_ScriptArea::editsNextToCarriageReturn()
     area.show();
     QVERIFY(QTest::qWaitForWindowExposed(&area));
     area.setScriptText(QStringLiteral("a\rb\rc"));
-    const QString symbol(QChar(0x240D));
     QTextCursor cursor = area.textCursor();
 
     // What is typed or pasted just after a kept return is ordinary text, the return symbol
@@ -86,7 +94,7 @@ void tst_ScriptArea::editsNextToCarriageReturn()
     QApplication::clipboard()->setText(symbol);
     area.paste();
 
-    QCOMPARE(area.scriptText(), u"a\r\u240Dxb\r\u240Dc"_qs);
+    QCOMPARE(area.scriptText(), u"a\r"_qs + symbol + u"xb\r"_qs + symbol + u"c"_qs);
 }
 
 void tst_ScriptArea::copyGivesTheSavedText()

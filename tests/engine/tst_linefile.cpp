@@ -138,6 +138,7 @@ void tst_LineFile::failedReadEmptiesList_data()
     QTest::newRow("missing") << QStringLiteral("/nonexistent/velora/script.txt");
     QTest::newRow("empty path") << QString();
     QTest::newRow("directory") << QStringLiteral("DIR");
+    QTest::newRow("endless device") << QStringLiteral("/dev/zero");
 }
 
 void tst_LineFile::failedReadEmptiesList()

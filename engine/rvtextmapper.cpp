@@ -1,0 +1,92 @@
+#include "rvtextmapper.h"
+
+#include "rvtextmapperworker.h"
+
+#include <QMetaObject>
+#include <QMutexLocker>
+
+RvTextMapper::RvTextMapper(int width, int height)
+    : QWidget(nullptr)
+    , fontMetrics(promptFont)
+    , screenWidth(width)
+    , screenHeight(height)
+    , scrollY(height / 2)
+    , readingY(height / 2 - 25)
+    , m_worker(new RvTextMapperWorker(this))
+{
+    clock.start();
+}
+
+RvTextMapper::~RvTextMapper()
+{
+    stopWorker();
+    // End painting before the images go.
+    for (QPainter *painter : {&pagePainter, &miniPainter, &infoPainter}) {
+        if (painter->isActive())
+            painter->end();
+    }
+}
+
+void RvTextMapper::setPromptHelper(bool on)
+{
+    QMutexLocker locker(&stateLock);
+    promptHelper = on;
+}
+
+bool RvTextMapper::isWorkerRunning() const
+{
+    return m_worker->isRunning();
+}
+
+void RvTextMapper::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (!m_worker->isRunning()) {
+        stopRequested = false;
+        m_worker->start(QThread::NormalPriority);
+    }
+}
+
+void RvTextMapper::hideEvent(QHideEvent *event)
+{
+    QWidget::hideEvent(event);
+    stopWorker();
+}
+
+void RvTextMapper::stopWorker()
+{
+    // Never called with stateLock held: the worker may be waiting for it.
+    {
+        QMutexLocker locker(&m_wakeLock);
+        stopRequested = true;
+        m_wake.wakeAll();
+    }
+    m_worker->wait();
+}
+
+void RvTextMapper::waitForPass(const QDeadlineTimer &deadline)
+{
+    QMutexLocker locker(&m_wakeLock);
+    while (!stopRequested && !deadline.hasExpired()) {
+        if (!m_wake.wait(&m_wakeLock, deadline))
+            break;
+    }
+}
+
+void RvTextMapper::announceFrame()
+{
+    // One delivery at a time: later frames merge into the pending one, which shows the latest.
+    if (!m_framePending.exchange(true))
+        QMetaObject::invokeMethod(this, &RvTextMapper::deliverFrame, Qt::QueuedConnection);
+}
+
+void RvTextMapper::deliverFrame()
+{
+    m_framePending = false;
+    emit textReady();
+}
+
+void RvTextMapper::announceDone()
+{
+    QMetaObject::invokeMethod(this, &RvTextMapper::textDone, Qt::QueuedConnection);
+}

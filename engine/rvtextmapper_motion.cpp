@@ -1,0 +1,249 @@
+#include "rvtextmapper.h"
+
+#include <QMutexLocker>
+
+#include <algorithm>
+#include <chrono>
+
+void RvTextMapper::setSpeed(int speed)
+{
+    QMutexLocker locker(&stateLock);
+    if (speed > 10) {
+        step = 10 - speed;
+        tick = 1;
+    } else {
+        step = -1;
+        tick = (11 - speed) * 100;
+    }
+}
+
+void RvTextMapper::startRunning()
+{
+    QMutexLocker locker(&stateLock);
+    if (!clockStarted) {
+        clock.restart();
+        clockStarted = true;
+    }
+    running = true;
+}
+
+void RvTextMapper::pause()
+{
+    QMutexLocker locker(&stateLock);
+    running = false;
+}
+
+void RvTextMapper::faster()
+{
+    QMutexLocker locker(&stateLock);
+    if (step > 1) {
+        --step;
+    } else if (step == 1) {
+        tick += 100;
+        if (tick >= 1100)
+            step = 0;
+    } else {
+        tick -= 100;
+        if (tick <= 1) {
+            tick = 1;
+            if (step > -15)
+                --step;
+        }
+        if (step == 0)
+            step = -1;
+    }
+    if (step != 0)
+        startRunning();
+    else
+        running = false;
+}
+
+void RvTextMapper::slower()
+{
+    QMutexLocker locker(&stateLock);
+    if (step < -1) {
+        ++step;
+    } else if (step == -1) {
+        tick += 100;
+        if (tick >= 1100)
+            step = 0;
+    } else {
+        tick -= 100;
+        if (tick <= 1) {
+            tick = 1;
+            if (step < 15)
+                ++step;
+        }
+        if (step == 0)
+            step = 1;
+    }
+    if (step != 0)
+        startRunning();
+    else
+        running = false;
+}
+
+bool RvTextMapper::atTop() const
+{
+    QMutexLocker locker(&stateLock);
+    return (readingY - scrollY) / lineHeight + firstLine + 1 < 0;
+}
+
+bool RvTextMapper::atBottom() const
+{
+    QMutexLocker locker(&stateLock);
+    return (readingY - scrollY) / lineHeight + firstLine >= lineCount - 1;
+}
+
+void RvTextMapper::setReadingLine(int y)
+{
+    QMutexLocker locker(&stateLock);
+    readingY = vMirror ? screenHeight - y - 25 : y - 25;
+}
+
+void RvTextMapper::lineBack()
+{
+    QMutexLocker locker(&stateLock);
+    if (scrollY > readingY)
+        announceDone();
+    else if (firstLine > 0)
+        --firstLine;
+    else
+        scrollY += lineHeight;
+    running = false;
+    renderFrame();
+}
+
+void RvTextMapper::lineForward()
+{
+    QMutexLocker locker(&stateLock);
+    // 64 bits: a script of millions of lines would overflow the product.
+    if (qint64(scrollY) < qint64(readingY) - qint64(lineHeight) * (qint64(lineCount) - firstLine))
+        announceDone();
+    else if (scrollY > 0)
+        scrollY -= lineHeight;
+    else if (firstLine < lineCount - 1)
+        ++firstLine;
+    running = false;
+    renderFrame();
+}
+
+void RvTextMapper::prevCue()
+{
+    QMutexLocker locker(&stateLock);
+    scrollY = 0;
+    const int above = readingY / lineHeight + 1;
+    for (qsizetype i = cueLines.size() - 1; i >= 0; --i) {
+        const int target = cueLines.at(i) - above;
+        if (target < firstLine) {
+            firstLine = target;
+            break;
+        }
+    }
+    renderFrame();
+}
+
+void RvTextMapper::nextCue()
+{
+    QMutexLocker locker(&stateLock);
+    scrollY = 0;
+    const int above = readingY / lineHeight + 1;
+    for (const int cue : qAsConst(cueLines)) {
+        const int target = cue - above;
+        if (target > firstLine) {
+            firstLine = target;
+            break;
+        }
+    }
+    renderFrame();
+}
+
+void RvTextMapper::toTop()
+{
+    QMutexLocker locker(&stateLock);
+    scrollY = lineHeight;
+    firstLine = -(readingY / lineHeight);
+    renderFrame();
+}
+
+void RvTextMapper::toBottom()
+{
+    QMutexLocker locker(&stateLock);
+    scrollY = lineHeight;
+    firstLine = lineCount - readingY / lineHeight - 1;
+    renderFrame();
+}
+
+void RvTextMapper::run()
+{
+    using Clock = std::chrono::steady_clock;
+    Clock::time_point passStart = Clock::now();
+    for (;;) {
+        if (stopRequested)
+            return;
+
+        // Each pass lasts (tick + 1000) / 60 ms from the start of the previous one, so the
+        // render's own time does not slow the text; the lock is free while waiting.
+        int passTick;
+        {
+            QMutexLocker locker(&stateLock);
+            passTick = qMax(0, tick);
+        }
+        const auto length = std::chrono::duration_cast<Clock::duration>(
+                std::chrono::duration<double, std::milli>((passTick + 1000) / 60.0));
+        const Clock::time_point deadline = passStart + length;
+        const auto remaining = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                std::max(Clock::duration::zero(), deadline - Clock::now()));
+        waitForPass(QDeadlineTimer(remaining, Qt::PreciseTimer));
+        // A pass that ran late by more than a whole pass starts afresh instead of hurrying.
+        const Clock::time_point now = Clock::now();
+        passStart = now - deadline > length ? now : deadline;
+
+        QMutexLocker locker(&stateLock);
+        if (stopRequested)
+            return;
+        runPass();
+    }
+}
+
+void RvTextMapper::runPass()
+{
+    QMutexLocker locker(&stateLock);
+    if (!running) {
+        // Paused frames too, so the elapsed time keeps counting on screen.
+        renderFrame();
+        return;
+    }
+
+    // Recycle at most one display line; every line keeps its baseline.
+    if (scrollY < -lineHeight && firstLine < lineCount - 1) {
+        scrollY += lineHeight;
+        ++firstLine;
+    }
+    if (scrollY > lineHeight && firstLine > 0) {
+        scrollY -= lineHeight;
+        --firstLine;
+    }
+
+    renderFrame();
+
+    if (atTop() && step > 0) {
+        if (looping) {
+            toBottom();
+        } else {
+            toTop();
+            announceDone();
+            running = false;
+        }
+    } else if (atBottom() && step < 0) {
+        if (looping) {
+            toTop();
+        } else {
+            toBottom();
+            announceDone();
+            running = false;
+        }
+    } else {
+        scrollY += step;
+    }
+}
