@@ -42,7 +42,7 @@ public:
 
     void renderFrame();
     // The drawing part of renderFrame: the whole frame straight from the display lines into
-    // the three images, announcing nothing. Call with stateLock held.
+    // the three images, announcing nothing.
     void drawFrameDirect();
     // The same frame with the page's text blitted from images of its lines (lineCache), as
     // renderFrame draws it. Call with stateLock held.
@@ -81,6 +81,8 @@ public:
     QFont promptFont;
     QFontMetrics fontMetrics;
 
+    // Painted on the worker thread through the painters bound to them: draw them only while
+    // holding stateLock, and keep no shallow copy, which the next frame would paint over.
     QImage pageImage;
     QImage miniImage;
     QImage infoImage;

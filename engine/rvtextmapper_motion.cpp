@@ -86,12 +86,16 @@ void RvTextMapper::slower()
 bool RvTextMapper::atTop() const
 {
     QMutexLocker locker(&stateLock);
+    if (lineHeight <= 0)
+        return false; // nothing laid out yet
     return (readingY - scrollY) / lineHeight + firstLine + 1 < 0;
 }
 
 bool RvTextMapper::atBottom() const
 {
     QMutexLocker locker(&stateLock);
+    if (lineHeight <= 0)
+        return false;
     return (readingY - scrollY) / lineHeight + firstLine >= lineCount - 1;
 }
 
@@ -131,6 +135,10 @@ void RvTextMapper::lineForward()
 void RvTextMapper::prevCue()
 {
     QMutexLocker locker(&stateLock);
+    if (lineHeight <= 0) {
+        renderFrame(); // nothing laid out: an empty frame
+        return;
+    }
     scrollY = 0;
     const int above = readingY / lineHeight + 1;
     for (qsizetype i = cueLines.size() - 1; i >= 0; --i) {
@@ -146,6 +154,10 @@ void RvTextMapper::prevCue()
 void RvTextMapper::nextCue()
 {
     QMutexLocker locker(&stateLock);
+    if (lineHeight <= 0) {
+        renderFrame(); // nothing laid out: an empty frame
+        return;
+    }
     scrollY = 0;
     const int above = readingY / lineHeight + 1;
     for (const int cue : qAsConst(cueLines)) {
@@ -161,6 +173,10 @@ void RvTextMapper::nextCue()
 void RvTextMapper::toTop()
 {
     QMutexLocker locker(&stateLock);
+    if (lineHeight <= 0) {
+        renderFrame(); // nothing laid out: an empty frame
+        return;
+    }
     scrollY = lineHeight;
     firstLine = -(readingY / lineHeight);
     renderFrame();
@@ -169,6 +185,10 @@ void RvTextMapper::toTop()
 void RvTextMapper::toBottom()
 {
     QMutexLocker locker(&stateLock);
+    if (lineHeight <= 0) {
+        renderFrame(); // nothing laid out: an empty frame
+        return;
+    }
     scrollY = lineHeight;
     firstLine = lineCount - readingY / lineHeight - 1;
     renderFrame();

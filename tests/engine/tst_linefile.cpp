@@ -63,27 +63,30 @@ void tst_LineFile::readLines_data()
 {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QStringList>("lines");
-    const QStringList ab { "a", "b" };
+    const QStringList ab{"a", "b"};
     QTest::newRow("LF") << QByteArray("a\nb\n") << ab;
     QTest::newRow("CRLF") << QByteArray("a\r\nb\r\n") << ab;
     QTest::newRow("CR") << QByteArray("a\rb\r") << ab;
     QTest::newRow("no final end") << QByteArray("a\nb") << ab;
-    QTest::newRow("blank line in CRLF") << QByteArray("a\r\n\r\nb") << QStringList { "a", "", "b" };
-    QTest::newRow("single LF") << QByteArray("\n") << QStringList { "" };
+    QTest::newRow("blank line in CRLF") << QByteArray("a\r\n\r\nb") << QStringList{"a", "", "b"};
+    QTest::newRow("single LF") << QByteArray("\n") << QStringList{""};
     QTest::newRow("empty file") << QByteArray() << QStringList();
-    QTest::newRow("last single char after CR") << QByteArray("abc\rd") << QStringList { "abc", "d" };
-    QTest::newRow("mixed ends") << QByteArray("1\r\n2\r3\n4") << QStringList { "1", "2", "3", "4" };
-    QTest::newRow("CR CR LF") << QByteArray("a\r\r\nb") << QStringList { "a", "", "b" };
-    QTest::newRow("utf8 text") << QByteArray("caf\xc3\xa9 *cue\n") << QStringList { QString::fromUtf8("caf\xc3\xa9 *cue") };
-    QTest::newRow("utf8 mark kept") << QByteArray("\xef\xbb\xbfx") << QStringList { QString(QChar(0xFEFF)) + "x" };
-    QTest::newRow("whitespace kept") << QByteArray("  indented \t\n") << QStringList { "  indented \t" };
+    QTest::newRow("last single char after CR") << QByteArray("abc\rd") << QStringList{"abc", "d"};
+    QTest::newRow("mixed ends") << QByteArray("1\r\n2\r3\n4") << QStringList{"1", "2", "3", "4"};
+    QTest::newRow("CR CR LF") << QByteArray("a\r\r\nb") << QStringList{"a", "", "b"};
+    QTest::newRow("utf8 text") << QByteArray("caf\xc3\xa9 *cue\n")
+                               << QStringList{QString::fromUtf8("caf\xc3\xa9 *cue")};
+    QTest::newRow("utf8 mark kept")
+            << QByteArray("\xef\xbb\xbfx") << QStringList{QString(QChar(0xFEFF)) + "x"};
+    QTest::newRow("whitespace kept")
+            << QByteArray("  indented \t\n") << QStringList{"  indented \t"};
 }
 
 void tst_LineFile::readLines()
 {
     QFETCH(QByteArray, bytes);
     QFETCH(QStringList, lines);
-    QStringList read { "stale" };
+    QStringList read{"stale"};
     readTextLines(writeFile("script.txt", bytes), &read);
     QCOMPARE(read, lines);
 }
@@ -107,17 +110,21 @@ void tst_LineFile::utf16WithMark()
     }
     QStringList read;
     readTextLines(writeFile("utf16.txt", bytes), &read);
-    QCOMPARE(read, (QStringList { QString::fromUtf8("first \xc3\xa9"), "second", "third" }));
+    QCOMPARE(read, (QStringList{QString::fromUtf8("first \xc3\xa9"), "second", "third"}));
 }
 
 void tst_LineFile::windows1252Fallback()
 {
     // "Café – “quoted” naïve €5" as an old Windows editor saved it.
-    const QByteArray bytes("Caf\xe9 \x96 \x93quoted\x94 na\xefve \x80" "5\r\n");
+    const QByteArray bytes("Caf\xe9 \x96 \x93quoted\x94 na\xefve \x80"
+                           "5\r\n");
     QStringList read;
     readTextLines(writeFile("old.txt", bytes), &read);
     QCOMPARE(read.size(), 1);
-    QCOMPARE(read.first(), QString::fromUtf8("Caf\xc3\xa9 \xe2\x80\x93 \xe2\x80\x9cquoted\xe2\x80\x9d na\xc3\xafve \xe2\x82\xac" "5"));
+    QCOMPARE(read.first(),
+             QString::fromUtf8("Caf\xc3\xa9 \xe2\x80\x93 \xe2\x80\x9cquoted\xe2\x80\x9d "
+                               "na\xc3\xafve \xe2\x82\xac"
+                               "5"));
     QVERIFY(!read.first().contains(QChar::ReplacementCharacter));
 }
 
@@ -127,7 +134,7 @@ void tst_LineFile::relativeNameTriedUnderWorkingDirectory()
     QDir::setCurrent(m_dir->path());
     QStringList read;
     readTextLines(QStringLiteral("here.txt"), &read);
-    QCOMPARE(read, QStringList { "found" });
+    QCOMPARE(read, QStringList{"found"});
     readTextLines(QStringLiteral("nowhere.txt"), &read);
     QVERIFY(read.isEmpty());
 }
@@ -146,7 +153,7 @@ void tst_LineFile::failedReadEmptiesList()
     QFETCH(QString, path);
     if (path == QLatin1String("DIR"))
         path = m_dir->path();
-    QStringList read { "old", "entries" };
+    QStringList read{"old", "entries"};
     readTextLines(path, &read);
     QVERIFY(read.isEmpty());
 }
@@ -174,9 +181,11 @@ void tst_LineFile::writeLines_data()
     QTest::addColumn<QStringList>("lines");
     QTest::addColumn<QByteArray>("bytes");
     QTest::newRow("empty list") << QStringList() << QByteArray();
-    QTest::newRow("paths") << QStringList { "/a/one.txt", "/b/two.txt" } << QByteArray("/a/one.txt\n/b/two.txt\n");
-    QTest::newRow("blank entry") << QStringList { "x", "", "y" } << QByteArray("x\n\ny\n");
-    QTest::newRow("utf8") << QStringList { QString::fromUtf8("/s/caf\xc3\xa9.txt") } << QByteArray("/s/caf\xc3\xa9.txt\n");
+    QTest::newRow("paths") << QStringList{"/a/one.txt", "/b/two.txt"}
+                           << QByteArray("/a/one.txt\n/b/two.txt\n");
+    QTest::newRow("blank entry") << QStringList{"x", "", "y"} << QByteArray("x\n\ny\n");
+    QTest::newRow("utf8") << QStringList{QString::fromUtf8("/s/caf\xc3\xa9.txt")}
+                          << QByteArray("/s/caf\xc3\xa9.txt\n");
 }
 
 void tst_LineFile::writeLines()
@@ -196,7 +205,7 @@ void tst_LineFile::writeLines()
 void tst_LineFile::writeReplacesLongerFile()
 {
     const QString path = writeFile("queue.rvl", QByteArray(5000, 'z'));
-    const QStringList lines { "1", "2", "3" };
+    const QStringList lines{"1", "2", "3"};
     writeTextLines(path, &lines);
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
@@ -206,7 +215,7 @@ void tst_LineFile::writeReplacesLongerFile()
 void tst_LineFile::writeNullPathCreatesNothing()
 {
     QDir::setCurrent(m_dir->path());
-    const QStringList lines { "a" };
+    const QStringList lines{"a"};
     writeTextLines(QString(), &lines);
     writeTextLines(QString(""), &lines);
     QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden).size(), 0);
@@ -214,7 +223,7 @@ void tst_LineFile::writeNullPathCreatesNothing()
 
 void tst_LineFile::failedWriteKeepsOldFile()
 {
-    const QStringList lines { "new" };
+    const QStringList lines{"new"};
     writeTextLines(m_dir->filePath("missing-dir/queue.rvl"), &lines);
     QVERIFY(!QFile::exists(m_dir->filePath("missing-dir/queue.rvl")));
     QVERIFY(!writeTextFile(m_dir->filePath("missing-dir/queue.rvl"), "x"));
@@ -225,7 +234,7 @@ void tst_LineFile::queueWithBlankLine()
 {
     QStringList queue;
     readTextLines(writeFile("q.rvl", "/one.txt\n\n/two.txt\n"), &queue);
-    QCOMPARE(queue, (QStringList { "/one.txt", "", "/two.txt" }));
+    QCOMPARE(queue, (QStringList{"/one.txt", "", "/two.txt"}));
 }
 
 QTEST_GUILESS_MAIN(tst_LineFile)

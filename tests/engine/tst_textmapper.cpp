@@ -43,6 +43,7 @@ private slots:
 
     void signalsGoThroughTheEventQueue();
     void receiversRunOutsideTheLock();
+    void operationsBeforeAnyLayout();
 };
 
 void tst_TextMapper::construction_data()
@@ -570,6 +571,27 @@ void tst_TextMapper::receiversRunOutsideTheLock()
     QCoreApplication::processEvents();
     QCOMPARE(deliveries, 2);
     QVERIFY(!everHeld);
+}
+
+void tst_TextMapper::operationsBeforeAnyLayout()
+{
+    // Nothing laid out (line height 0): no step, jump or pass may divide by it.
+    RvTextMapper mapper(1026, 770);
+    QSignalSpy ready(&mapper, &RvTextMapper::textReady);
+    mapper.setSpeed(25);
+    mapper.faster();
+    QVERIFY(mapper.running);
+    mapper.runPass();
+    mapper.lineBack();
+    mapper.lineForward();
+    mapper.prevCue();
+    mapper.nextCue();
+    mapper.toTop();
+    mapper.toBottom();
+    QVERIFY(!mapper.atTop() && !mapper.atBottom());
+    QCoreApplication::processEvents();
+    QCOMPARE(ready.count(), 1);
+    QVERIFY(mapper.pageImage.isNull());
 }
 
 QTEST_MAIN(tst_TextMapper)

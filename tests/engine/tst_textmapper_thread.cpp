@@ -29,6 +29,8 @@ private slots:
     void hideWakesAWaitingWorker();
     void pausedWorkerKeepsRendering();
     void workerMovesTheText();
+    void passesArePaced_data();
+    void passesArePaced();
     void workerStopsAtTheEnd();
     void guiOperationsInterleaveWithTheWorker();
     void destroyingAShownMapperStopsTheWorker();
@@ -107,6 +109,38 @@ void tst_TextMapperThread::workerMovesTheText()
     QTRY_VERIFY(underLock(mapper.get(), [&] { return mapper->firstLine > 0; }));
     mapper->hide();
     QVERIFY(mapper->clockStarted);
+}
+
+void tst_TextMapperThread::passesArePaced_data()
+{
+    QTest::addColumn<int>("speed");
+    QTest::addColumn<double>("passMs");
+    QTest::newRow("speed 0") << 0 << 2100 / 60.0;
+    QTest::newRow("speed 10") << 10 << 1100 / 60.0;
+    QTest::newRow("speed 11") << 11 << 1001 / 60.0;
+}
+
+void tst_TextMapperThread::passesArePaced()
+{
+    // One pixel per pass: the text can never have moved further than the passes that fit in
+    // the time (a late pass only makes it less).
+    QFETCH(int, speed);
+    QFETCH(double, passMs);
+    auto mapper = twentyLines();
+    mapper->toTop();
+    mapper->setSpeed(speed);
+    mapper->startRunning();
+    const auto offset = [&] { return mapper->scrollY - mapper->firstLine * mapper->lineHeight; };
+    const int start = offset();
+    QElapsedTimer timer;
+    timer.start();
+    mapper->show();
+    QTest::qWait(600);
+    mapper->hide();
+    const qint64 elapsed = timer.elapsed();
+    const int moved = start - offset();
+    QVERIFY2(moved >= 1 && moved <= elapsed / passMs + 2,
+             qPrintable(QStringLiteral("%1 pixels in %2 ms").arg(moved).arg(elapsed)));
 }
 
 void tst_TextMapperThread::workerStopsAtTheEnd()

@@ -1,0 +1,261 @@
+#include "rvviewer.h"
+
+#include "rvimagebutton.h"
+#include "rvlinefile.h"
+#include "rvnamedimages.h"
+#include "rvsettings.h"
+#include "rvtextmapper.h"
+
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QMutexLocker>
+#include <QPainter>
+#include <QScreen>
+
+namespace {
+
+QColor storedColor(const RvSettings &settings, const char *r, const char *g, const char *b)
+{
+    return QColor(settings.readInt(r), settings.readInt(g), settings.readInt(b));
+}
+
+} // namespace
+
+RvViewer::RvViewer()
+    : QWidget(nullptr)
+{
+    // The whole desktop, one pixel beyond each of its edges.
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    const QRect desktop = screen ? screen->virtualGeometry() : QRect(0, 0, 1024, 768);
+    viewWidth = desktop.width() + 2;
+    viewHeight = desktop.height() + 2;
+    setGeometry(-1, -1, viewWidth, viewHeight);
+
+    const RvSettings settings;
+    hMirror = settings.readBool(RvSettings::HorizontalMirror);
+    vMirror = settings.readBool(RvSettings::VerticalMirror);
+    promptHelper = settings.readBool(RvSettings::PromptHelper);
+    initialSpeed = settings.readInt(RvSettings::InitialSpeed);
+
+    menuButton = makeButton("ui_menu", tr("Stop prompting and return to menu"),
+                            &RvViewer::donePrompting);
+    topButton = makeButton("ui_top_script", tr("Go to the top of this script"),
+                           &RvViewer::topOfScript);
+    bottomButton = makeButton("ui_bottom_script", tr("Go to the bottom of this script"),
+                              &RvViewer::bottomOfScript);
+    prevButton = makeButton("ui_prev_script", tr("Open the previous script in the queue"),
+                            &RvViewer::prevScript);
+    nextButton = makeButton("ui_next_script", tr("Open the next script in the queue"),
+                            &RvViewer::nextScript);
+    placeButtons();
+
+    mapper = new RvTextMapper(viewWidth, viewHeight);
+    const QFont font = storedPromptFont();
+    const QColor background =
+            storedColor(settings, RvSettings::BGColorR, RvSettings::BGColorG, RvSettings::BGColorB);
+    {
+        QMutexLocker lock(&mapper->stateLock);
+        mapper->promptFont = font;
+        mapper->fontMetrics = QFontMetrics(font);
+        mapper->fgColor = storedColor(settings, RvSettings::FGColorR, RvSettings::FGColorG,
+                                      RvSettings::FGColorB);
+        mapper->bgColor = background;
+        mapper->cueColor = storedColor(settings, RvSettings::CueColorR, RvSettings::CueColorG,
+                                       RvSettings::CueColorB);
+    }
+    for (RvImageButton *button : { menuButton, topButton, bottomButton, prevButton, nextButton })
+        button->setBackgroundColor(background);
+
+    connect(mapper, &RvTextMapper::textReady, this, &RvViewer::drawText);
+    connect(mapper, &RvTextMapper::textDone, this, &RvViewer::scriptComplete);
+
+    showFullScreen();
+
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, Qt::black);
+    setPalette(pal);
+    setAutoFillBackground(false);
+    // The frame images cover the whole view; the paint event fills what they leave.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setFocusPolicy(Qt::WheelFocus);
+}
+
+RvViewer::~RvViewer()
+{
+    // Stops the worker and waits for it before the frame's receiver goes.
+    delete mapper;
+}
+
+RvImageButton *RvViewer::makeButton(const char *imageName, const QString &toolTip,
+                                    void (RvViewer::*slot)())
+{
+    auto *button = new RvImageButton(findImage(QString::fromLatin1(imageName)), this);
+    // Keys belong to the view: a focused button would take Space as its own click.
+    button->setFocusPolicy(Qt::NoFocus);
+    connect(button, &QToolButton::clicked, this, slot);
+    button->setToolTip(toolTip);
+    button->hide();
+    return button;
+}
+
+void RvViewer::placeButtons()
+{
+    // Side by side on the bottom edge, the menu button centred: previous, top, menu, bottom,
+    // next.
+    const int menuX = viewWidth / 2 - menuButton->width() / 2;
+    const int topX = menuX - topButton->width();
+    const int bottomX = menuX + menuButton->width();
+    const int prevX = topX - prevButton->width();
+    const int nextX = bottomX + bottomButton->width();
+    menuButton->move(menuX, viewHeight - menuButton->height());
+    topButton->move(topX, viewHeight - topButton->height());
+    bottomButton->move(bottomX, viewHeight - bottomButton->height());
+    prevButton->move(prevX, viewHeight - prevButton->height());
+    nextButton->move(nextX, viewHeight - nextButton->height());
+}
+
+void RvViewer::showControls(bool show)
+{
+    if (show) {
+        mapper->pause();
+        controlsShown = true;
+        prevButton->setVisible(current > 0);
+        topButton->show();
+        menuButton->show();
+        bottomButton->show();
+        nextButton->setVisible(current >= 0 && current < queue.size() - 1);
+    } else {
+        controlsShown = false;
+        for (RvImageButton *button :
+             { menuButton, topButton, bottomButton, prevButton, nextButton })
+            button->hide();
+    }
+}
+
+void RvViewer::promptQueue(const QStringList &newQueue, int index)
+{
+    const int start = (index < 0 || index >= newQueue.size()) ? 0 : index;
+    current = newQueue.isEmpty() ? -1 : start;
+    queue = newQueue;
+    if (!queue.isEmpty())
+        loadScript();
+    else
+        showWarning(tr("You must add file(s) to the script queue before prompting."));
+}
+
+void RvViewer::loadScript()
+{
+    // Reachable with an empty queue when buttons stayed up after a refused queue: there is
+    // nothing to read or to name.
+    if (current < 0 || current >= queue.size()) {
+        showControls(true);
+        return;
+    }
+
+    const QString path = queue.at(current);
+    QStringList lines;
+    readTextLines(path, &lines);
+
+    bool loaded = false;
+    {
+        // One hold, so the worker never renders a half-loaded script.
+        QMutexLocker lock(&mapper->stateLock);
+        mapper->inputLines = lines;
+        loaded = !mapper->inputLines.isEmpty();
+        if (!loaded) {
+            mapper->clearFrame();
+        } else {
+            mapper->scriptName = QFileInfo(path).fileName();
+            mapper->setPromptHelper(promptHelper);
+            mapper->layoutText();
+            mapper->setSpeed(initialSpeed);
+            mapper->applyMirror(hMirror, vMirror);
+            mapper->toTop();
+            mapper->renderFrame();
+        }
+    }
+
+    if (!loaded) {
+        showWarning(tr("Error loading script: ") + path);
+    } else {
+        mapper->show();
+        showFullScreen();
+        activateWindow();
+        setFocus(Qt::OtherFocusReason);
+    }
+    showControls(true);
+}
+
+void RvViewer::prevScript()
+{
+    if (current > 0)
+        --current;
+    loadScript();
+}
+
+void RvViewer::nextScript()
+{
+    if (current < queue.size() - 1)
+        ++current;
+    loadScript();
+}
+
+void RvViewer::donePrompting()
+{
+    mapper->pause();
+    showControls(false);
+    // Waits for the worker to leave its loop; no lock may be held here.
+    mapper->hide();
+    hide();
+}
+
+void RvViewer::topOfScript()
+{
+    mapper->toTop();
+    showControls(true);
+}
+
+void RvViewer::bottomOfScript()
+{
+    mapper->toBottom();
+    showControls(true);
+}
+
+void RvViewer::scriptComplete()
+{
+    showControls(true);
+}
+
+void RvViewer::drawText()
+{
+    // The copy itself happens in the paint event; repaints requested before it runs merge.
+    update();
+}
+
+void RvViewer::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+
+    QMutexLocker lock(&mapper->stateLock);
+    const bool panel = mapper->promptHelper;
+    const int left = mapper->helperWidth;
+    if (mapper->pageImage.isNull()) {
+        painter.fillRect(rect(), Qt::black);
+        return;
+    }
+    painter.drawImage(left, 0, mapper->pageImage);
+    if (panel) {
+        painter.drawImage(0, 0, mapper->miniImage);
+        painter.drawImage(0, mapper->miniHeight, mapper->infoImage);
+    } else if (left > 0) {
+        painter.fillRect(0, 0, left, height(), Qt::black);
+    }
+}
+
+void RvViewer::showWarning(const QString &text)
+{
+    QMessageBox box(QMessageBox::Warning, QString(), text, QMessageBox::Ok, this);
+    box.exec();
+}

@@ -1,0 +1,94 @@
+#pragma once
+
+#include <QColor>
+#include <QStringList>
+#include <QWidget>
+
+class QFont;
+class RvImageButton;
+class RvTextMapper;
+
+// The full-screen window in which scripts are prompted. It owns the one text-layout object,
+// copies each finished frame of it onto the screen, takes the operator's keys, wheel and
+// mouse, and while paused offers five buttons along its bottom edge: previous script, top,
+// menu (end prompting), bottom, next script. It also provides the program's warning box.
+class RvViewer : public QWidget
+{
+    Q_OBJECT
+
+public:
+    RvViewer();
+    ~RvViewer() override;
+
+    // Prompts a copy of the queue, starting at the given entry (the first one when the index
+    // is not valid). An empty queue is refused with a warning.
+    void promptQueue(const QStringList &queue, int index);
+    // Loads the script at the current entry and shows the prompting, paused at its top.
+    void loadScript();
+    // true pauses and shows the buttons that apply; false hides all five.
+    void showControls(bool show);
+
+    int currentScript() const { return current; }
+    const QStringList &scriptQueue() const { return queue; }
+    bool controlsAreShown() const { return controlsShown; }
+    int promptWidth() const { return viewWidth; }
+    int promptHeight() const { return viewHeight; }
+
+    // FontBold is derived from a weight on the 0-99 scale: above normal (50) counts as bold.
+    static bool isBoldWeight(int legacyWeight) { return legacyWeight > 50; }
+
+public slots:
+    void drawText();
+    void scriptComplete();
+    void setMirror(bool h = false, bool v = false);
+    void setFontFace(const QFont &font);
+    void setFontColor(const QColor &color = QColor(255, 255, 255));
+    void setBGColor(const QColor &color = QColor(255, 255, 255));
+    void setCueColor(const QColor &color = QColor(255, 255, 255));
+    void prevScript();
+    void nextScript();
+    void donePrompting();
+    void topOfScript();
+    void bottomOfScript();
+    void showWarning(const QString &text);
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    RvImageButton *makeButton(const char *imageName, const QString &toolTip,
+                              void (RvViewer::*slot)());
+    void placeButtons();
+    // Space and the middle button: invert running, and start properly when it now runs.
+    void toggleRunning();
+
+    static QFont storedPromptFont();
+
+    RvImageButton *topButton = nullptr;
+    RvImageButton *bottomButton = nullptr;
+    RvImageButton *menuButton = nullptr;
+    RvImageButton *prevButton = nullptr;
+    RvImageButton *nextButton = nullptr;
+    QStringList queue;
+    int current = 0;
+
+public:
+    // Created by the constructor and owned by the view; a top-level window of its own.
+    RvTextMapper *mapper = nullptr;
+
+    // Applied at the next script load; written by the queue window after its settings dialog
+    // and by setMirror.
+    bool hMirror = false;
+    bool vMirror = false;
+    bool promptHelper = true;
+    int initialSpeed = 0;
+
+private:
+    bool controlsShown = false;
+    // The desktop's size plus 2 in each direction, used by the text layout and the buttons.
+    int viewWidth = 0;
+    int viewHeight = 0;
+};
