@@ -29,11 +29,12 @@ if(VELORA_FUZZ)
     add_compile_options(-fsanitize=fuzzer-no-link)
 endif()
 
-# Linked into every target that links the engine (see tsan_recursive_mutex.cpp).
+# Linked into every target that links the engine: Qt's locks made visible to TSan
+# (see tsan_qt_locks.cpp).
 function(velora_add_tsan_support target)
     if(VELORA_SANITIZE STREQUAL "thread")
-        add_library(velora_tsan_support OBJECT ${PROJECT_SOURCE_DIR}/cmake/tsan_recursive_mutex.cpp)
-        target_link_libraries(velora_tsan_support PRIVATE Qt6::Core)
+        add_library(velora_tsan_support OBJECT ${PROJECT_SOURCE_DIR}/cmake/tsan_qt_locks.cpp)
+        target_link_libraries(velora_tsan_support PRIVATE Qt6::Core ${CMAKE_DL_LIBS})
         target_link_libraries(${target} PUBLIC velora_tsan_support)
     endif()
 endfunction()
