@@ -4,7 +4,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 PACKAGES = cmake make g++ qt6-base-dev fonts-liberation2 libbenchmark-dev \
-           xvfb xauth x11-apps clang libclang-rt-14-dev
+           xvfb xauth x11-apps xdotool clang libclang-rt-14-dev
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 

@@ -16,6 +16,24 @@
 #include <QPainter>
 #include <QPushButton>
 
+namespace {
+
+// The artwork's dark console colours, as in the queue window, so that the button strip is
+// part of the window and the script reads light on dark like the queue list.
+QPalette editorPalette()
+{
+    QPalette pal(QColor(0x26, 0x2b, 0x34), QColor(0x0f, 0x12, 0x17)); // button, window
+    pal.setColor(QPalette::WindowText, QColor(0xee, 0xf1, 0xf5));
+    pal.setColor(QPalette::ButtonText, QColor(0xee, 0xf1, 0xf5));
+    pal.setColor(QPalette::Base, QColor(17, 21, 27));
+    pal.setColor(QPalette::Text, QColor(226, 231, 237));
+    pal.setColor(QPalette::Highlight, QColor(255, 168, 46));
+    pal.setColor(QPalette::HighlightedText, QColor(26, 18, 5));
+    return pal;
+}
+
+} // namespace
+
 RvEdit::RvEdit(QString path)
     : QWidget(nullptr)
 {
@@ -23,6 +41,7 @@ RvEdit::RvEdit(QString path)
     resize(600, 400);
     setFont(QFont(QStringLiteral("Helvetica"), 12, QFont::Normal, false));
     setMinimumSize(500, 200);
+    setPalette(editorPalette());
     // Editors stay alive hidden; an open one must not keep the program running once the
     // queue window has closed.
     setAttribute(Qt::WA_QuitOnClose, false);

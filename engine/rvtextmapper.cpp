@@ -57,20 +57,18 @@ void RvTextMapper::stopWorker()
 {
     // Never called with stateLock held: the worker may be waiting for it.
     {
-        QMutexLocker locker(&m_wakeLock);
+        std::lock_guard<std::mutex> locker(m_wakeLock);
         stopRequested = true;
-        m_wake.wakeAll();
     }
+    m_wake.notify_all();
     m_worker->wait();
+    std::lock_guard<std::mutex> locker(m_wakeLock);
 }
 
-void RvTextMapper::waitForPass(const QDeadlineTimer &deadline)
+void RvTextMapper::waitForPass(std::chrono::steady_clock::time_point deadline)
 {
-    QMutexLocker locker(&m_wakeLock);
-    while (!stopRequested && !deadline.hasExpired()) {
-        if (!m_wake.wait(&m_wakeLock, deadline))
-            break;
-    }
+    std::unique_lock<std::mutex> locker(m_wakeLock);
+    m_wake.wait_until(locker, deadline, [this] { return stopRequested.load(); });
 }
 
 void RvTextMapper::announceFrame()

@@ -3,22 +3,24 @@
 #include "rvlinecache.h"
 
 #include <QColor>
-#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QFont>
 #include <QFontMetrics>
 #include <QImage>
+#include "rvstatelock.h"
+
 #include <QList>
-#include <QMutex>
+#include <QMutexLocker>
 #include <QPainter>
-#include <QRecursiveMutex>
 #include <QString>
 #include <QStringList>
-#include <QWaitCondition>
 #include <QWidget>
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 
 class RvTextMapperWorker;
 
@@ -121,7 +123,8 @@ public:
     // The layout takes no further script line once this much time has passed.
     int layoutTimeLimitMs = 30000;
 
-    mutable QRecursiveMutex stateLock;
+    // Re-entrant; take it with QMutexLocker.
+    mutable RvStateLock stateLock;
     std::atomic<bool> stopRequested{false};
 
 signals:
@@ -140,8 +143,9 @@ private:
     void announceDone();
     void deliverFrame();
     void stopWorker();
+    void runLoop();
     // Waits until the deadline or until stopRequested is set, whichever comes first.
-    void waitForPass(const QDeadlineTimer &deadline);
+    void waitForPass(std::chrono::steady_clock::time_point deadline);
     // The frame, its page text drawn directly or, given a cache, from line images.
     void drawFrame(RvLineCache *cache);
 
@@ -150,6 +154,6 @@ private:
     RvLineCache lineCache;
     std::atomic<bool> m_framePending{false};
     // Lets hiding wake the worker at once from its wait between passes.
-    QMutex m_wakeLock;
-    QWaitCondition m_wake;
+    std::mutex m_wakeLock;
+    std::condition_variable m_wake;
 };

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <thread>
 
 void RvTextMapper::setSpeed(int speed)
 {
@@ -196,6 +197,14 @@ void RvTextMapper::toBottom()
 
 void RvTextMapper::run()
 {
+    runLoop();
+    // Through this lock stopWorker() sees the loop's last steps before it goes on (thread
+    // checkers cannot see that inside QThread::wait()).
+    std::lock_guard<std::mutex> locker(m_wakeLock);
+}
+
+void RvTextMapper::runLoop()
+{
     using Clock = std::chrono::steady_clock;
     Clock::time_point passStart = Clock::now();
     for (;;) {
@@ -212,12 +221,15 @@ void RvTextMapper::run()
         const auto length = std::chrono::duration_cast<Clock::duration>(
                 std::chrono::duration<double, std::milli>((passTick + 1000) / 60.0));
         const Clock::time_point deadline = passStart + length;
-        const auto remaining = std::chrono::duration_cast<std::chrono::nanoseconds>(
-                std::max(Clock::duration::zero(), deadline - Clock::now()));
-        waitForPass(QDeadlineTimer(remaining, Qt::PreciseTimer));
+        waitForPass(deadline);
         // A pass that ran late by more than a whole pass starts afresh instead of hurrying.
         const Clock::time_point now = Clock::now();
         passStart = now - deadline > length ? now : deadline;
+
+        // Input, steps and screen copies waiting on the GUI thread go before the next pass,
+        // also when a late render leaves no wait between passes; a few milliseconds at most.
+        for (int i = 0; i < 50 && stateLock.hasWaiters() && !stopRequested; ++i)
+            std::this_thread::sleep_for(std::chrono::microseconds(100));
 
         QMutexLocker locker(&stateLock);
         if (stopRequested)

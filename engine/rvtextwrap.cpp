@@ -13,9 +13,9 @@ bool isBreakChar(QChar c)
     return c == QLatin1Char(' ') || c == QLatin1Char('\t');
 }
 
-// Whether a prefix that ends at c can be no wider than the prefix one character longer. Not
-// so for shaped scripts, combining marks, joiners, soft hyphens and surrogate halves: their
-// forms change with what follows, so prefix widths may shrink as the prefix grows.
+// Whether text made of such characters only is sure to grow wider with every character added.
+// Not so for shaped scripts, combining marks, joiners, soft hyphens and surrogate halves: their
+// forms change with what follows, so a longer prefix can be narrower.
 bool widthGrowsPast(QChar c)
 {
     if (c.isSurrogate())

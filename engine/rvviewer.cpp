@@ -6,6 +6,7 @@
 #include "rvsettings.h"
 #include "rvtextmapper.h"
 
+#include <QCloseEvent>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QMessageBox>
@@ -40,8 +41,8 @@ RvViewer::RvViewer()
 
     menuButton = makeButton("ui_menu", tr("Stop prompting and return to menu"),
                             &RvViewer::donePrompting);
-    topButton = makeButton("ui_top_script", tr("Go to the top of this script"),
-                           &RvViewer::topOfScript);
+    topButton =
+            makeButton("ui_top_script", tr("Go to the top of this script"), &RvViewer::topOfScript);
     bottomButton = makeButton("ui_bottom_script", tr("Go to the bottom of this script"),
                               &RvViewer::bottomOfScript);
     prevButton = makeButton("ui_prev_script", tr("Open the previous script in the queue"),
@@ -64,7 +65,7 @@ RvViewer::RvViewer()
         mapper->cueColor = storedColor(settings, RvSettings::CueColorR, RvSettings::CueColorG,
                                        RvSettings::CueColorB);
     }
-    for (RvImageButton *button : { menuButton, topButton, bottomButton, prevButton, nextButton })
+    for (RvImageButton *button : {menuButton, topButton, bottomButton, prevButton, nextButton})
         button->setBackgroundColor(background);
 
     connect(mapper, &RvTextMapper::textReady, this, &RvViewer::drawText);
@@ -127,8 +128,7 @@ void RvViewer::showControls(bool show)
         nextButton->setVisible(current >= 0 && current < queue.size() - 1);
     } else {
         controlsShown = false;
-        for (RvImageButton *button :
-             { menuButton, topButton, bottomButton, prevButton, nextButton })
+        for (RvImageButton *button : {menuButton, topButton, bottomButton, prevButton, nextButton})
             button->hide();
     }
 }
@@ -181,6 +181,8 @@ void RvViewer::loadScript()
     } else {
         mapper->show();
         showFullScreen();
+        // Over the text-layout object's blank window, which may have been made after the view.
+        raise();
         activateWindow();
         setFocus(Qt::OtherFocusReason);
     }
@@ -252,6 +254,12 @@ void RvViewer::paintEvent(QPaintEvent *)
     } else if (left > 0) {
         painter.fillRect(0, 0, left, height(), Qt::black);
     }
+}
+
+void RvViewer::closeEvent(QCloseEvent *event)
+{
+    donePrompting();
+    event->accept();
 }
 
 void RvViewer::showWarning(const QString &text)

@@ -57,6 +57,9 @@ protected:
     void wheelEvent(QWheelEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
+    // Closing the window from the window manager ends prompting like the menu button, so the
+    // text-layout object's window and worker do not stay behind.
+    void closeEvent(QCloseEvent *event) override;
 
 private:
     RvImageButton *makeButton(const char *imageName, const QString &toolTip,

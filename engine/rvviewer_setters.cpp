@@ -100,7 +100,7 @@ void RvViewer::setFontColor(const QColor &color)
 void RvViewer::setBGColor(const QColor &color)
 {
     writeColor(color, RvSettings::BGColorR, RvSettings::BGColorG, RvSettings::BGColorB);
-    for (RvImageButton *button : { menuButton, topButton, bottomButton, prevButton, nextButton })
+    for (RvImageButton *button : {menuButton, topButton, bottomButton, prevButton, nextButton})
         button->setBackgroundColor(color);
     QMutexLocker lock(&mapper->stateLock);
     mapper->bgColor = color;

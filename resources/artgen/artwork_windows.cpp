@@ -248,9 +248,10 @@ QImage drawQueueBackground()
 
 QImage drawEditorStrip()
 {
-    QImage image = canvas(380, 55);
+    // Flat in the editor window's own colour outside the card, so the strip reads as part of
+    // the window at any width.
+    QImage image = canvas(380, 55, Palette::deep);
     QPainter p(&image);
-    fillBackdrop(p, image.rect());
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(QPen(Palette::panelEdge, 1));
     p.setBrush(Palette::panel);

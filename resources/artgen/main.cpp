@@ -67,12 +67,12 @@ QList<Picture> previews(const QList<Picture> &pictures)
         { "e_copy", 200, 3 }, { "e_paste", 258, 3 }, { "e_cut", 200, 19 }, { "e_select", 258, 19 },
     };
     QImage editor(600, 70, QImage::Format_RGB32);
-    editor.fill(QColor(0xef, 0xef, 0xef));
+    editor.fill(Art::Palette::deep);
     QPainter e(&editor);
     e.drawImage(110, 0, pictureNamed(pictures, QStringLiteral("e_bg")));
     for (const Button &b : editorButtons)
         e.drawImage(b.x, b.y, pictureNamed(pictures, QString::fromLatin1(b.name)));
-    e.fillRect(0, 60, 600, 10, Qt::white);
+    e.fillRect(0, 60, 600, 10, QColor(17, 21, 27));
     e.end();
 
     return { { QStringLiteral("preview: queue window"), queue, false },

@@ -63,6 +63,7 @@ private slots:
     void buttonPlacement();
     void textAreaAndBackgroundFollowWidth_data();
     void textAreaAndBackgroundFollowWidth();
+    void buttonStripBlendsIntoWindow();
     void buttonsRunTheirCommands_data();
     void buttonsRunTheirCommands();
 
@@ -268,6 +269,35 @@ void tst_RvEdit::textAreaAndBackgroundFollowWidth()
         for (int x = 0; x < 380; ++x)
             QCOMPARE(shot.pixel(stripX + x, row), opaque.pixel(x, row));
     }
+}
+
+// The strip behind the buttons is part of the window's own look: its outer edges and the gap
+// under it show the window's colour, so the bar does not stand out as a foreign block, and
+// the text area is dark like the strip rather than a white sheet under it.
+void tst_RvEdit::buttonStripBlendsIntoWindow()
+{
+    if (findImage(QStringLiteral("e_bg")).isNull())
+        QSKIP("the artwork is not built in");
+    RvEdit editor(QString{});
+    editor.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&editor));
+    const QImage shot = editor.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QRgb window = editor.palette().color(QPalette::Window).rgb();
+
+    for (int y = 0; y < 55; ++y) {
+        QCOMPARE(shot.pixel(109, y), window); // left of the strip
+        QCOMPARE(shot.pixel(110, y), window); // the strip's first column
+        QCOMPARE(shot.pixel(489, y), window); // its last column
+        QCOMPARE(shot.pixel(490, y), window); // right of it
+    }
+    for (int x = 0; x < 600; ++x)
+        QCOMPARE(shot.pixel(x, 57), window); // between the strip and the text area
+
+    const QColor base = areaOf(editor)->palette().color(QPalette::Base);
+    QVERIFY2(qAbs(base.lightness() - QColor(window).lightness()) < 40,
+             "the text area does not go with the window");
+    QVERIFY2(areaOf(editor)->palette().color(QPalette::Text).lightness() - base.lightness() > 128,
+             "text is not legible on the text area");
 }
 
 void tst_RvEdit::buttonsRunTheirCommands_data()

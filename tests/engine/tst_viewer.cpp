@@ -38,6 +38,7 @@ class TestViewer : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase() { muteRaiseWarning(); }
     void init();
     void cleanup();
 
@@ -249,8 +250,8 @@ void TestViewer::promptQueueIndex()
     QFETCH(int, index);
     QFETCH(int, expected);
 
-    const QStringList queue = { writeScript(m_dir, "a.txt", 5), writeScript(m_dir, "b.txt", 6),
-                                writeScript(m_dir, "c.txt", 7) };
+    const QStringList queue = {writeScript(m_dir, "a.txt", 5), writeScript(m_dir, "b.txt", 6),
+                               writeScript(m_dir, "c.txt", 7)};
     makeView();
     m_view->promptQueue(queue, index);
 
@@ -275,7 +276,7 @@ void TestViewer::emptyQueueIsRefused()
     // Refused while prompting: the view stays up with its buttons, and the buttons that can
     // still be pressed reach no entry of the empty queue.
     const QString a = writeScript(m_dir, "a.txt", 5);
-    m_view->promptQueue({ a, a }, 1);
+    m_view->promptQueue({a, a}, 1);
     QVERIFY(m_view->isVisible());
     m_view->promptQueue({}, 0);
     QCOMPARE(m_catcher->boxes.size(), 2);
@@ -304,7 +305,7 @@ void TestViewer::unloadableScript()
     QFETCH(QString, path);
 
     makeView();
-    m_view->promptQueue({ path }, 0);
+    m_view->promptQueue({path}, 0);
 
     QCOMPARE(m_catcher->boxes.size(), 1);
     QCOMPARE(m_catcher->boxes.first().text, QStringLiteral("Error loading script: ") + path);
@@ -316,10 +317,10 @@ void TestViewer::unloadableScript()
 
 void TestViewer::unloadableScriptWhilePrompting()
 {
-    const QString good = writeScript(m_dir, "good.txt", 12, { 4 });
+    const QString good = writeScript(m_dir, "good.txt", 12, {4});
     const QString gone = m_dir.filePath("missing.txt");
     makeView();
-    m_view->promptQueue({ good, gone }, 0);
+    m_view->promptQueue({good, gone}, 0);
     QVERIFY(m_view->isVisible());
     RvTextMapper *mapper = m_view->mapper;
     const int lines = mapper->lineCount;
@@ -348,7 +349,7 @@ void TestViewer::lineBreakOnlyScriptLoads()
 {
     const QString path = writeBytes(m_dir, "newline.txt", "\n");
     makeView();
-    m_view->promptQueue({ path }, 0);
+    m_view->promptQueue({path}, 0);
     QVERIFY(m_catcher->boxes.isEmpty());
     QVERIFY(m_view->isVisible());
     QCOMPARE(m_view->mapper->lineCount, 1);
@@ -373,9 +374,9 @@ void TestViewer::prevNextReloadAtTheEnds()
     QFETCH(int, expected);
 
     RvSettings().write(RvSettings::InitialSpeed, 5);
-    const QStringList queue = { writeScript(m_dir, "a.txt", 20, { 3, 9 }),
-                                writeScript(m_dir, "b.txt", 21, { 3, 9 }),
-                                writeScript(m_dir, "c.txt", 22, { 3, 9 }) };
+    const QStringList queue = {writeScript(m_dir, "a.txt", 20, {3, 9}),
+                               writeScript(m_dir, "b.txt", 21, {3, 9}),
+                               writeScript(m_dir, "c.txt", 22, {3, 9})};
     makeView();
     m_view->promptQueue(queue, start);
     RvTextMapper *mapper = m_view->mapper;
@@ -404,10 +405,12 @@ void TestViewer::prevNextReloadAtTheEnds()
 
 void TestViewer::pauseButtons()
 {
-    const QString path = writeScript(m_dir, "a.txt", 20, { 5 });
+    const QString path = writeScript(m_dir, "a.txt", 20, {5});
     makeView();
-    m_view->promptQueue({ path }, 0);
+    m_view->promptQueue({path}, 0);
     RvTextMapper *mapper = m_view->mapper;
+    // No worker pass between the jump and the pause.
+    mapper->hide();
 
     // Bottom: the last display line at the reading line, paused, buttons shown.
     QTest::keyClick(m_view, Qt::Key_Space);
@@ -437,14 +440,23 @@ void TestViewer::pauseButtons()
     QVERIFY(!mapper->isVisible());
     QVERIFY(!mapper->isWorkerRunning());
     QVERIFY(!m_view->controlsAreShown());
-    QCOMPARE(m_view->scriptQueue(), QStringList { path });
+    QCOMPARE(m_view->scriptQueue(), QStringList{path});
+
+    // Closed by the window manager: prompting ends as through the menu button.
+    m_view->promptQueue({path}, 0);
+    QVERIFY(mapper->isVisible());
+    QTRY_VERIFY(mapper->isWorkerRunning());
+    QVERIFY(m_view->close());
+    QVERIFY(!m_view->isVisible());
+    QVERIFY(!mapper->isVisible());
+    QVERIFY(!mapper->isWorkerRunning());
 }
 
 void TestViewer::promptingAgainRestartsWorker()
 {
     const QString path = writeScript(m_dir, "a.txt", 20);
     makeView();
-    m_view->promptQueue({ path }, 0);
+    m_view->promptQueue({path}, 0);
     QVERIFY(m_view->mapper->isVisible());
     QTRY_VERIFY(m_view->mapper->isWorkerRunning());
 
@@ -452,7 +464,7 @@ void TestViewer::promptingAgainRestartsWorker()
     QVERIFY(!m_view->isVisible());
     QVERIFY(!m_view->mapper->isWorkerRunning());
 
-    m_view->promptQueue({ path }, 0);
+    m_view->promptQueue({path}, 0);
     QVERIFY(m_view->isVisible());
     QVERIFY(m_view->isFullScreen());
     QTRY_VERIFY(m_view->mapper->isWorkerRunning());
@@ -463,7 +475,7 @@ void TestViewer::settingsTakeEffectAtNextLoad()
 {
     const QString path = writeScript(m_dir, "a.txt", 20);
     makeView();
-    m_view->promptQueue({ path }, 0);
+    m_view->promptQueue({path}, 0);
     RvTextMapper *mapper = m_view->mapper;
     QVERIFY(mapper->promptHelper);
     const int panel = mapper->helperWidth;
@@ -499,9 +511,9 @@ void TestViewer::paintCopiesTheFrame()
     QFETCH(bool, panel);
 
     RvSettings().write(RvSettings::PromptHelper, panel);
-    const QString path = writeScript(m_dir, "a.txt", 20, { 2 });
+    const QString path = writeScript(m_dir, "a.txt", 20, {2});
     makeView();
-    m_view->promptQueue({ path }, 0);
+    m_view->promptQueue({path}, 0);
     RvTextMapper *mapper = m_view->mapper;
     // A still frame: no worker renders between the grab and the comparison.
     mapper->hide();
@@ -513,19 +525,19 @@ void TestViewer::paintCopiesTheFrame()
     QCOMPARE(mapper->promptHelper, panel);
     const int left = mapper->helperWidth;
     QCOMPARE(left > 0, panel);
-    const QList<QPoint> pagePoints = { { 0, 0 }, { 12, mapper->readingY + 25 }, { 40, 400 },
-                                       { mapper->textWidth - 5, 300 } };
+    const QList<QPoint> pagePoints = {
+            {0, 0}, {12, mapper->readingY + 25}, {40, 400}, {mapper->textWidth - 5, 300}};
     for (const QPoint &p : pagePoints) {
         if (left + p.x() < shot.width() && p.y() < shot.height())
             QCOMPARE(pixel(shot, left + p.x(), p.y()), pixel(mapper->pageImage, p.x(), p.y()));
     }
     if (panel) {
-        for (int y : { 0, mapper->miniHeight / 2, mapper->miniHeight - 1 }) {
-            for (int x : { 0, left / 2, left - 1 })
+        for (int y : {0, mapper->miniHeight / 2, mapper->miniHeight - 1}) {
+            for (int x : {0, left / 2, left - 1})
                 QCOMPARE(pixel(shot, x, y), pixel(mapper->miniImage, x, y));
         }
-        for (int y : { 0, 50, 90, mapper->infoHeight - 12 }) {
-            for (int x : { 0, 12, 50, left - 1 })
+        for (int y : {0, 50, 90, mapper->infoHeight - 12}) {
+            for (int x : {0, 12, 50, left - 1})
                 QCOMPARE(pixel(shot, x, mapper->miniHeight + y), pixel(mapper->infoImage, x, y));
         }
     }

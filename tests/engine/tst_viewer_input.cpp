@@ -63,6 +63,7 @@ class TestViewerInput : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase() { muteRaiseWarning(); }
     void init();
     void cleanup();
 
@@ -109,8 +110,8 @@ void TestViewerInput::cleanup()
 
 void TestViewerInput::prepare(StartState state)
 {
-    const QString path = writeScript(m_dir, "script.txt", 40, { 6, 12, 20, 27 });
-    m_view->promptQueue({ path }, 0);
+    const QString path = writeScript(m_dir, "script.txt", 40, {6, 12, 20, 27});
+    m_view->promptQueue({path}, 0);
     QVERIFY(m_view->isVisible());
     RvTextMapper *m = m_view->mapper;
     m->hide();
@@ -240,8 +241,8 @@ void TestViewerInput::wheel_data()
     QTest::newRow("away from the user") << QPoint(0, 120) << Qt::KeyboardModifiers() << "slower";
     QTest::newRow("towards the user") << QPoint(0, -120) << Qt::KeyboardModifiers() << "faster";
     QTest::newRow("a tiny turn is a notch") << QPoint(0, 1) << Qt::KeyboardModifiers() << "slower";
-    QTest::newRow("a big turn is one notch") << QPoint(0, -960) << Qt::KeyboardModifiers()
-                                             << "faster";
+    QTest::newRow("a big turn is one notch")
+            << QPoint(0, -960) << Qt::KeyboardModifiers() << "faster";
     QTest::newRow("sideways") << QPoint(-120, 0) << Qt::KeyboardModifiers() << "faster";
     QTest::newRow("with Ctrl") << QPoint(0, 120) << Qt::KeyboardModifiers(Qt::ControlModifier)
                                << "slower";
@@ -257,8 +258,8 @@ void TestViewerInput::wheel()
     prepare(ButtonsShown);
     compareWithOperation(op, [&] {
         const QPointF pos(500, 300);
-        QWheelEvent event(pos, m_view->mapToGlobal(pos), QPoint(), angle, Qt::NoButton,
-                          modifiers, Qt::NoScrollPhase, false);
+        QWheelEvent event(pos, m_view->mapToGlobal(pos), QPoint(), angle, Qt::NoButton, modifiers,
+                          Qt::NoScrollPhase, false);
         QApplication::sendEvent(m_view, &event);
     });
     // Every wheel event hides the buttons, also one without a turn.
@@ -275,28 +276,27 @@ void TestViewerInput::mousePress_data()
     QTest::addColumn<QString>("op");
 
     const int w = 1026; // the prompting width on a 1024-pixel desktop
-    QTest::newRow("left at 24: reading line") << false << false << 24 << 400 << Qt::LeftButton
-                                              << "reading";
-    QTest::newRow("left at 25: previous cue") << false << false << 25 << 400 << Qt::LeftButton
-                                              << "prevCue";
-    QTest::newRow("right in the margin") << false << false << 0 << 100 << Qt::RightButton
-                                         << "reading";
-    QTest::newRow("middle in the margin") << false << false << 10 << 10 << Qt::MiddleButton
-                                          << "reading";
-    QTest::newRow("right: next cue") << false << false << 500 << 400 << Qt::RightButton
-                                     << "nextCue";
-    QTest::newRow("middle: run") << false << false << 500 << 400 << Qt::MiddleButton
-                                 << "toggleRun";
+    QTest::newRow("left at 24: reading line")
+            << false << false << 24 << 400 << Qt::LeftButton << "reading";
+    QTest::newRow("left at 25: previous cue")
+            << false << false << 25 << 400 << Qt::LeftButton << "prevCue";
+    QTest::newRow("right in the margin")
+            << false << false << 0 << 100 << Qt::RightButton << "reading";
+    QTest::newRow("middle in the margin")
+            << false << false << 10 << 10 << Qt::MiddleButton << "reading";
+    QTest::newRow("right: next cue")
+            << false << false << 500 << 400 << Qt::RightButton << "nextCue";
+    QTest::newRow("middle: run") << false << false << 500 << 400 << Qt::MiddleButton << "toggleRun";
     QTest::newRow("vertical mirror keeps the left margin")
             << false << true << 10 << 400 << Qt::LeftButton << "reading";
-    QTest::newRow("mirrored, left edge is text") << true << false << 10 << 400 << Qt::LeftButton
-                                                 << "prevCue";
-    QTest::newRow("mirrored, width - 24") << true << false << w - 24 << 400 << Qt::LeftButton
-                                          << "reading";
-    QTest::newRow("mirrored, width - 25") << true << false << w - 25 << 400 << Qt::RightButton
-                                          << "nextCue";
-    QTest::newRow("both mirrored, right margin") << true << true << w - 20 << 200
-                                                 << Qt::MiddleButton << "reading";
+    QTest::newRow("mirrored, left edge is text")
+            << true << false << 10 << 400 << Qt::LeftButton << "prevCue";
+    QTest::newRow("mirrored, width - 24")
+            << true << false << w - 24 << 400 << Qt::LeftButton << "reading";
+    QTest::newRow("mirrored, width - 25")
+            << true << false << w - 25 << 400 << Qt::RightButton << "nextCue";
+    QTest::newRow("both mirrored, right margin")
+            << true << true << w - 20 << 200 << Qt::MiddleButton << "reading";
     QTest::newRow("other button") << false << false << 500 << 400 << Qt::BackButton << "none";
 }
 
@@ -312,7 +312,8 @@ void TestViewerInput::mousePress()
     prepare(ButtonsShown);
     m_view->setMirror(h, v);
     m_view->showControls(true);
-    compareWithOperation(op, [&] { QTest::mousePress(m_view, button, {}, QPoint(x, y)); }, y);
+    compareWithOperation(
+            op, [&] { QTest::mousePress(m_view, button, {}, QPoint(x, y)); }, y);
     QVERIFY(!m_view->controlsAreShown());
     if (op == "reading") {
         QMutexLocker lock(&m_view->mapper->stateLock);
@@ -341,7 +342,7 @@ void TestViewerInput::doubleClickJumpsTwoCues()
 void TestViewerInput::escapeTwiceWhileRunning()
 {
     const QString path = writeScript(m_dir, "script.txt", 40);
-    m_view->promptQueue({ path }, 0);
+    m_view->promptQueue({path}, 0);
     RvTextMapper *m = m_view->mapper;
     QTest::keyClick(m_view, Qt::Key_Space);
     QVERIFY(!m_view->controlsAreShown());
@@ -401,7 +402,7 @@ void TestViewerInput::steppingPastTheTopShowsButtons()
 void TestViewerInput::spaceResumesAtTheEnd()
 {
     const QString path = writeScript(m_dir, "short.txt", 3);
-    m_view->promptQueue({ path }, 0);
+    m_view->promptQueue({path}, 0);
     RvTextMapper *m = m_view->mapper;
     {
         QMutexLocker lock(&m->stateLock);

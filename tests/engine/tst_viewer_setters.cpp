@@ -13,6 +13,7 @@ class TestViewerSetters : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase() { muteRaiseWarning(); }
     void init();
     void cleanup();
 
@@ -54,8 +55,8 @@ void TestViewerSetters::cleanup()
 
 void TestViewerSetters::loadScript()
 {
-    const QString path = writeScript(m_dir, "script.txt", 30, { 5, 11 });
-    m_view->promptQueue({ path }, 0);
+    const QString path = writeScript(m_dir, "script.txt", 30, {5, 11});
+    m_view->promptQueue({path}, 0);
     QVERIFY(m_view->isVisible());
     // A still frame: only the setters under test render.
     m_view->mapper->hide();
@@ -66,12 +67,11 @@ void TestViewerSetters::slotsForConnectionsByName()
 {
     const QMetaObject *meta = m_view->metaObject();
     const QList<QByteArray> expected = {
-        "drawText()",         "scriptComplete()",     "setMirror(bool,bool)",
-        "setMirror(bool)",    "setMirror()",          "setFontFace(QFont)",
-        "setFontColor(QColor)", "setFontColor()",     "setBGColor(QColor)",
-        "setBGColor()",       "setCueColor(QColor)",  "setCueColor()",
-        "prevScript()",       "nextScript()",         "donePrompting()",
-        "topOfScript()",      "bottomOfScript()",     "showWarning(QString)",
+            "drawText()",         "scriptComplete()",     "setMirror(bool,bool)", "setMirror(bool)",
+            "setMirror()",        "setFontFace(QFont)",   "setFontColor(QColor)", "setFontColor()",
+            "setBGColor(QColor)", "setBGColor()",         "setCueColor(QColor)",  "setCueColor()",
+            "prevScript()",       "nextScript()",         "donePrompting()",      "topOfScript()",
+            "bottomOfScript()",   "showWarning(QString)",
     };
     QList<QByteArray> own;
     for (int i = meta->methodOffset(); i < meta->methodCount(); ++i) {
@@ -281,22 +281,25 @@ void TestViewerSetters::colors_data()
     const QColor magenta(255, 0, 255);
     const QColor green(0, 255, 0);
 
-    QTest::newRow("text") << "setFontColor" << "FG" << false << orange << orange << orange;
-    QTest::newRow("text, no argument") << "setFontColor" << "FG" << true << invalid << white
-                                       << white;
-    QTest::newRow("background") << "setBGColor" << "BG" << false << navy << navy << navy;
-    QTest::newRow("background, no argument") << "setBGColor" << "BG" << true << invalid << white
-                                             << white;
-    QTest::newRow("cue") << "setCueColor" << "Cue" << false << magenta << magenta << magenta;
-    QTest::newRow("cue, no argument") << "setCueColor" << "Cue" << true << invalid << white
-                                      << white;
-    QTest::newRow("the current colour again") << "setCueColor" << "Cue" << false << green
-                                              << green << green;
+    QTest::newRow("text") << "setFontColor"
+                          << "FG" << false << orange << orange << orange;
+    QTest::newRow("text, no argument") << "setFontColor"
+                                       << "FG" << true << invalid << white << white;
+    QTest::newRow("background") << "setBGColor"
+                                << "BG" << false << navy << navy << navy;
+    QTest::newRow("background, no argument") << "setBGColor"
+                                             << "BG" << true << invalid << white << white;
+    QTest::newRow("cue") << "setCueColor"
+                         << "Cue" << false << magenta << magenta << magenta;
+    QTest::newRow("cue, no argument") << "setCueColor"
+                                      << "Cue" << true << invalid << white << white;
+    QTest::newRow("the current colour again") << "setCueColor"
+                                              << "Cue" << false << green << green << green;
     // Not stored, but held and drawn with.
-    QTest::newRow("invalid text colour") << "setFontColor" << "FG" << false << invalid << previous
-                                         << invalid;
-    QTest::newRow("invalid background") << "setBGColor" << "BG" << false << invalid << previous
-                                        << invalid;
+    QTest::newRow("invalid text colour") << "setFontColor"
+                                         << "FG" << false << invalid << previous << invalid;
+    QTest::newRow("invalid background") << "setBGColor"
+                                        << "BG" << false << invalid << previous << invalid;
 }
 
 void TestViewerSetters::colors()
@@ -331,9 +334,9 @@ void TestViewerSetters::colors()
     QCOMPARE(QColor(settings.readInt(r), settings.readInt(g), settings.readInt(b)), stored);
     {
         QMutexLocker lock(&m->stateLock);
-        const QColor &member = keyPrefix == "FG" ? m->fgColor
-                : keyPrefix == "BG"              ? m->bgColor
-                                                 : m->cueColor;
+        const QColor &member = keyPrefix == "FG"   ? m->fgColor
+                               : keyPrefix == "BG" ? m->bgColor
+                                                   : m->cueColor;
         QCOMPARE(member.isValid(), held.isValid());
         if (held.isValid()) {
             QCOMPARE(member, held);

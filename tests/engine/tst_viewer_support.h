@@ -17,6 +17,20 @@
 
 namespace ViewerTest {
 
+// The offscreen platform cannot stack windows and says so at every raise(); the view raises
+// itself at every script load. Everything else still reaches the test log.
+inline void muteRaiseWarning()
+{
+    static QtMessageHandler previous = nullptr;
+    previous = qInstallMessageHandler(
+            [](QtMsgType type, const QMessageLogContext &context, const QString &message) {
+                if (message == QLatin1String("This plugin does not support raise()"))
+                    return;
+                if (previous)
+                    previous(type, context, message);
+            });
+}
+
 // Writes a script whose lines are short enough never to wrap, so display line n is script
 // line n. Lines listed in cues carry a "*".
 inline QString writeScript(const QTemporaryDir &dir, const QString &name, int lineCount,
@@ -135,8 +149,8 @@ struct MotionState
     bool operator==(const MotionState &o) const
     {
         return scrollY == o.scrollY && firstLine == o.firstLine && readingY == o.readingY
-                && step == o.step && tick == o.tick && running == o.running
-                && looping == o.looping && vMirror == o.vMirror;
+               && step == o.step && tick == o.tick && running == o.running && looping == o.looping
+               && vMirror == o.vMirror;
     }
 };
 
