@@ -48,10 +48,17 @@ RvEdit::RvEdit(QString path)
 
     textEdit = new RvScriptArea(this);
     if (!path.isEmpty()) {
-        // A file that cannot be read leaves a new, empty script on that path.
+        // A file that cannot be read leaves a new, empty script on that path. Only regular
+        // files up to the line reader's limit are read: a pipe or device could block the
+        // window or never end, and a huge file would freeze it and exhaust memory.
+        const QFileInfo info(path);
         QFile file(path);
-        if (file.open(QIODevice::ReadOnly))
-            textEdit->setScriptText(decodeScriptText(file.readAll()));
+        if (info.isFile() && info.size() <= maxLineFileSize && file.open(QIODevice::ReadOnly)) {
+            // Bounded also when the file grows after its size was looked at.
+            const QByteArray bytes = file.read(maxLineFileSize + 1);
+            if (bytes.size() <= maxLineFileSize)
+                textEdit->setScriptText(decodeScriptText(bytes));
+        }
         fileName = path;
     } else {
         fileName = QDir(QStringLiteral(".")).absolutePath() + QStringLiteral("/data/_slate_");

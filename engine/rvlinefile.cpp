@@ -78,13 +78,17 @@ void readTextLines(QString path, QStringList *lines)
     lines->clear();
     // Only regular files: a directory has no lines, and a device or pipe could block the
     // reader or never end.
-    if (!QFileInfo(path).isFile())
+    const QFileInfo info(path);
+    if (!info.isFile() || info.size() > maxLineFileSize)
         return;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return;
-    const QByteArray bytes = file.readAll();
+    // Bounded also when the file grows after the size was looked at.
+    const QByteArray bytes = file.read(maxLineFileSize + 1);
     file.close();
+    if (bytes.size() > maxLineFileSize)
+        return;
     *lines = splitTextLines(decodeScriptText(bytes));
 }
 

@@ -14,9 +14,14 @@ QString decodeScriptText(const QByteArray &bytes);
 // Splits text at LF, CR LF and lone CR; a line end at the very end starts no further line.
 QStringList splitTextLines(const QString &text);
 
+// The largest file read as lines. No script or queue comes near it; reading a larger file (a
+// video queued by mistake) would freeze the program for a long time and take gigabytes of
+// memory, and the layout could never reach its end.
+constexpr qint64 maxLineFileSize = 128 * 1024 * 1024;
+
 // Reads the file into *lines (emptied first). A name under which nothing exists is tried
-// under the working directory's absolute path. Fails silently: an unreadable file leaves
-// *lines empty.
+// under the working directory's absolute path. Fails silently: an unreadable file, or one
+// larger than maxLineFileSize, leaves *lines empty.
 void readTextLines(QString path, QStringList *lines);
 
 // Writes every entry followed by one LF, in UTF-8 without a byte-order mark. A null path

@@ -1,4 +1,5 @@
 #include "rvedit.h"
+#include "rvlinefile.h"
 #include "rvnamedimages.h"
 #include "rvscriptarea.h"
 
@@ -15,6 +16,14 @@
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QtTest>
+
+#include <thread>
+
+#ifdef Q_OS_UNIX
+#    include <fcntl.h>
+#    include <sys/stat.h>
+#    include <unistd.h>
+#endif
 
 namespace {
 
@@ -59,6 +68,7 @@ private slots:
 
     void construction_data();
     void construction();
+    void pipeOpensEmptyWithoutBlocking();
     void buttonPlacement_data();
     void buttonPlacement();
     void textAreaAndBackgroundFollowWidth_data();
@@ -139,6 +149,8 @@ void tst_RvEdit::construction_data()
     QTest::newRow("missing file opens empty on its path") << "missing.txt" << QByteArray() << "";
     QTest::newRow("directory opens empty") << "folder" << QByteArray() << "";
     QTest::newRow("new script") << "" << QByteArray() << "";
+    QTest::newRow("endless device opens empty") << "/dev/zero" << QByteArray() << "";
+    QTest::newRow("larger than any script opens empty") << "HUGE" << QByteArray() << "";
 }
 
 void tst_RvEdit::construction()
@@ -148,11 +160,18 @@ void tst_RvEdit::construction()
     QFETCH(QString, text);
 
     QDir().mkdir(QStringLiteral("folder"));
-    QString fullPath = path.isEmpty() ? path : m_dir->filePath(path);
+    if (path == u"HUGE") {
+        // Sparse: takes no room on disk.
+        path = u"video.txt"_qs;
+        content = QByteArray("a\n");
+    }
+    QString fullPath = path.isEmpty() || QDir::isAbsolutePath(path) ? path : m_dir->filePath(path);
     if (!content.isNull()) {
         QFile file(fullPath);
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(content);
+        if (path == u"video.txt")
+            QVERIFY(file.resize(maxLineFileSize + 1));
     }
 
     RvEdit editor(fullPath);
@@ -173,6 +192,40 @@ void tst_RvEdit::construction()
     QVERIFY(!editor.font().italic());
     QCOMPARE(areaOf(editor)->geometry(), QRect(0, 60, 600, 340));
     QCOMPARE(areaOf(editor)->font(), editor.font());
+}
+
+// Only regular files are read, as by the prompting engine: a pipe would block the window
+// until something writes to it, and a device might never end.
+void tst_RvEdit::pipeOpensEmptyWithoutBlocking()
+{
+#ifdef Q_OS_UNIX
+    const QString path = m_dir->filePath(u"pipe.txt"_qs);
+    const QByteArray native = QFile::encodeName(path);
+    QVERIFY(::mkfifo(native.constData(), 0600) == 0);
+
+    // A late writer: if the editor did open the pipe, it would get these words and the
+    // test would fail rather than hang.
+    std::thread writer([native] {
+        const int fd = ::open(native.constData(), O_WRONLY);
+        if (fd >= 0) {
+            (void)!::write(fd, "late words", 10);
+            ::close(fd);
+        }
+    });
+    QThread::msleep(200); // let the writer reach its open() first
+    RvEdit editor(path);
+    // Open the reading end ourselves, so that the writer finishes whether or not the editor
+    // opened the pipe; keep it open until the writer is done.
+    const int reader = ::open(native.constData(), O_RDONLY | O_NONBLOCK);
+    writer.join();
+    if (reader >= 0)
+        ::close(reader);
+
+    QCOMPARE(areaOf(editor)->scriptText(), QString());
+    QCOMPARE(editor.windowTitle(), path);
+#else
+    QSKIP("needs named pipes");
+#endif
 }
 
 void tst_RvEdit::buttonPlacement_data()

@@ -5,6 +5,10 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <csignal>
+
+#include <sys/resource.h>
+
 class tst_LineFile : public QObject
 {
     Q_OBJECT
@@ -146,13 +150,19 @@ void tst_LineFile::failedReadEmptiesList_data()
     QTest::newRow("empty path") << QString();
     QTest::newRow("directory") << QStringLiteral("DIR");
     QTest::newRow("endless device") << QStringLiteral("/dev/zero");
+    QTest::newRow("larger than any script") << QStringLiteral("HUGE");
 }
 
 void tst_LineFile::failedReadEmptiesList()
 {
     QFETCH(QString, path);
-    if (path == QLatin1String("DIR"))
+    if (path == QLatin1String("DIR")) {
         path = m_dir->path();
+    } else if (path == QLatin1String("HUGE")) {
+        // Sparse: takes no room on disk.
+        path = writeFile("video.txt", "a\n");
+        QVERIFY(QFile::resize(path, maxLineFileSize + 1));
+    }
     QStringList read{"old", "entries"};
     readTextLines(path, &read);
     QVERIFY(read.isEmpty());
@@ -228,6 +238,30 @@ void tst_LineFile::failedWriteKeepsOldFile()
     QVERIFY(!QFile::exists(m_dir->filePath("missing-dir/queue.rvl")));
     QVERIFY(!writeTextFile(m_dir->filePath("missing-dir/queue.rvl"), "x"));
     QVERIFY(writeTextFile(m_dir->filePath("ok.rvl"), "x"));
+
+    // A write that fails part-way through (here at the process's file-size limit, as on a
+    // full disk) leaves the old queue whole, not truncated.
+    QByteArray old;
+    for (int i = 0; i < 100; ++i)
+        old += "/scripts/old-" + QByteArray::number(i) + ".txt\n";
+    const QString path = writeFile("queue.rvl", old);
+    QStringList longer;
+    for (int i = 0; i < 4000; ++i)
+        longer << QStringLiteral("/scripts/a-much-longer-new-name-%1.txt").arg(i);
+    rlimit saved {};
+    QVERIFY(getrlimit(RLIMIT_FSIZE, &saved) == 0);
+    rlimit small = saved;
+    small.rlim_cur = 16 * 1024;
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    QVERIFY(setrlimit(RLIMIT_FSIZE, &small) == 0);
+    writeTextLines(path, &longer);
+    const bool written = writeTextFile(path, longer.join('\n').toUtf8());
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previousHandler);
+    QVERIFY(!written);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), old);
 }
 
 void tst_LineFile::queueWithBlankLine()

@@ -44,6 +44,28 @@ QRgb rgb(const QColor &colour)
     return colour.rgb();
 }
 
+// The band of the information image that a text on the given baseline occupies, as the
+// mapper drew it and as the text alone looks in the same font on the same background.
+QImage drawnInfoBand(const RvTextMapper &mapper, int baseline)
+{
+    const int ascent = QFontMetrics(mapper.infoPainter.font()).ascent();
+    return mapper.infoImage.copy(0, baseline - ascent, mapper.infoImage.width(), ascent + 1);
+}
+
+QImage expectedInfoBand(const RvTextMapper &mapper, const QString &text, int baseline)
+{
+    QImage image(mapper.infoImage.size(), mapper.infoImage.format());
+    image.fill(mapper.bgColor.darker(200));
+    {
+        QPainter painter(&image);
+        painter.setFont(mapper.infoPainter.font());
+        painter.setPen(mapper.fgColor.darker(200));
+        painter.drawText(10, baseline, text);
+    }
+    const int ascent = QFontMetrics(mapper.infoPainter.font()).ascent();
+    return image.copy(0, baseline - ascent, image.width(), ascent + 1);
+}
+
 } // namespace
 
 class tst_TextMapperRender : public QObject
@@ -53,6 +75,7 @@ class tst_TextMapperRender : public QObject
 private slots:
     void renderBeforeLayout();
     void visibleLines();
+    void lineCrossingTheBottomEdgeIsDrawn();
     void noLinesDrawn_data();
     void noLinesDrawn();
     void progressMarker_data();
@@ -65,6 +88,7 @@ private slots:
     void panelColoursAreDarkened();
     void panelTexts_data();
     void panelTexts();
+    void elapsedTimeFollowsTheClock();
     void directionSymbols_data();
     void directionSymbols();
     void panelOffLeavesPanelImagesAlone();
@@ -109,6 +133,22 @@ void tst_TextMapperRender::visibleLines()
     QVERIFY(!hasInk(page, QRect(25 + mWidth + 5, 520, mWidth, 30), black));
     QVERIFY(hasInk(page, QRect(25 + mWidth + 5, 670, mWidth - 10, 30), black));
     QVERIFY(!hasInk(page, QRect(25 + 2 * mWidth + 5, 670, mWidth, 30), black));
+}
+
+void tst_TextMapperRender::lineCrossingTheBottomEdgeIsDrawn()
+{
+    // A font tall enough for a line whose baseline lies below the page to reach into it: line
+    // 2 at 850 (its top 700 above the bottom edge at 770) shows its upper part.
+    auto mapper = make(1026, 770, font(120));
+    layout(mapper.get(), {"M", "M", "M", "M"});
+    mapper->lineHeight = 150;
+    mapper->firstLine = -3;
+    mapper->scrollY = 100;
+    mapper->readingY = 1000; // arrow out of the way
+    mapper->renderFrame();
+    QVERIFY(mapper->fontMetrics.ascent() > 850 - 770 + 10);
+    // "M" has no descender: below line 1's baseline at 700 only line 2 can leave ink.
+    QVERIFY(hasInk(mapper->pageImage, QRect(25, 760, 200, 10), black));
 }
 
 void tst_TextMapperRender::noLinesDrawn_data()
@@ -299,27 +339,34 @@ void tst_TextMapperRender::panelTexts()
     mapper->renderFrame();
 
     // Each text as it should stand, drawn alone in the same font on the same background.
-    const QImage &info = mapper->infoImage;
-    const QColor darkFg = QColor(255, 255, 255).darker(200);
-    const QColor darkBg = QColor(0, 0, 0).darker(200);
-    const auto expected = [&](const QString &text, int baseline) {
-        QImage image(info.size(), info.format());
-        image.fill(darkBg);
-        QPainter painter(&image);
-        painter.setFont(mapper->infoPainter.font());
-        painter.setPen(darkFg);
-        painter.drawText(10, baseline, text);
-        return image;
-    };
-    const int ascent = QFontMetrics(mapper->infoPainter.font()).ascent();
-    const auto band = [&](const QImage &image, int baseline) {
-        return image.copy(0, baseline - ascent, info.width(), ascent + 1);
-    };
-    QCOMPARE(band(info, 50), band(expected(speed, 50), 50));
-    const QString elapsed = started ? QStringLiteral("00:00") : QStringLiteral("00:00");
-    QCOMPARE(band(info, 150), band(expected(elapsed, 150), 150));
-    const int nameBaseline = info.height() - 10;
-    QCOMPARE(band(info, nameBaseline), band(expected("speech.txt", nameBaseline), nameBaseline));
+    QCOMPARE(drawnInfoBand(*mapper, 50), expectedInfoBand(*mapper, speed, 50));
+    // Started just now or not at all: no second has passed on the panel's clock.
+    QCOMPARE(drawnInfoBand(*mapper, 150), expectedInfoBand(*mapper, "00:00", 150));
+    const int nameBaseline = mapper->infoImage.height() - 10;
+    QCOMPARE(drawnInfoBand(*mapper, nameBaseline),
+             expectedInfoBand(*mapper, "speech.txt", nameBaseline));
+}
+
+void tst_TextMapperRender::elapsedTimeFollowsTheClock()
+{
+    auto mapper = make(1026, 770);
+    layout(mapper.get(), {"text"}, true);
+    mapper->startRunning();
+    // The panel shows whole seconds: let the clock pass one.
+    QTRY_VERIFY_WITH_TIMEOUT(mapper->clock.elapsed() >= 1000, 5000);
+    const qint64 before = mapper->clock.elapsed();
+    mapper->renderFrame();
+    const qint64 after = mapper->clock.elapsed();
+    const QImage drawn = drawnInfoBand(*mapper, 150);
+    QVERIFY(drawn == expectedInfoBand(*mapper, elapsedText(before), 150)
+            || drawn == expectedInfoBand(*mapper, elapsedText(after), 150));
+    QVERIFY(drawn != expectedInfoBand(*mapper, "00:00", 150));
+
+    // A new layout shows "00:00" until the next start, however long the clock has run.
+    layout(mapper.get(), {"text"}, true);
+    mapper->renderFrame();
+    QVERIFY(mapper->clock.elapsed() >= 1000);
+    QCOMPARE(drawnInfoBand(*mapper, 150), expectedInfoBand(*mapper, "00:00", 150));
 }
 
 void tst_TextMapperRender::directionSymbols_data()

@@ -1,4 +1,5 @@
 #include "rvimagebutton.h"
+#include "rvlinefile.h"
 #include "rvsettings.h"
 #include "testenv.h"
 #include "tst_viewer_support.h"
@@ -298,6 +299,9 @@ void TestViewer::unloadableScript_data()
     QTest::newRow("removed from disk") << m_dir.filePath("gone.txt");
     QTest::newRow("empty file") << writeBytes(m_dir, "empty.txt", QByteArray());
     QTest::newRow("a directory") << m_dir.path();
+    const QString huge = writeBytes(m_dir, "video.txt", "a\n");
+    QFile::resize(huge, maxLineFileSize + 1); // sparse: takes no room on disk
+    QTest::newRow("larger than any script") << huge;
 }
 
 void TestViewer::unloadableScript()
