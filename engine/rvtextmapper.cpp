@@ -2,6 +2,7 @@
 
 #include "rvtextmapperworker.h"
 
+#include <QHideEvent>
 #include <QMetaObject>
 #include <QMutexLocker>
 
@@ -50,6 +51,10 @@ void RvTextMapper::showEvent(QShowEvent *event)
 void RvTextMapper::hideEvent(QHideEvent *event)
 {
     QWidget::hideEvent(event);
+    // A spontaneous hide comes from the window system (this window minimized): prompting goes
+    // on in the view in front of it, so the text keeps moving. Only hiding the object stops it.
+    if (event->spontaneous())
+        return;
     stopWorker();
 }
 

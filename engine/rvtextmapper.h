@@ -1,5 +1,7 @@
 #pragma once
 
+#include "rvlinecache.h"
+
 #include <QColor>
 #include <QElapsedTimer>
 #include <QFont>
@@ -44,6 +46,9 @@ public:
     // The drawing part of renderFrame: the whole frame straight from the display lines into
     // the three images, announcing nothing.
     void drawFrameDirect();
+    // The same frame with the page's text blitted from images of its lines (lineCache), as
+    // renderFrame draws it. Call with stateLock held.
+    void drawFrameCached();
     void clearFrame();
     void applyMirror(bool h, bool v);
 
@@ -141,8 +146,12 @@ private:
     void runLoop();
     // Waits until the deadline or until stopRequested is set, whichever comes first.
     void waitForPass(std::chrono::steady_clock::time_point deadline);
+    // The frame, its page text drawn directly or, given a cache, from line images.
+    void drawFrame(RvLineCache *cache);
 
     std::unique_ptr<RvTextMapperWorker> m_worker;
+    // Images of the page's display lines, guarded by stateLock like everything else.
+    RvLineCache lineCache;
     std::atomic<bool> m_framePending{false};
     // Lets hiding wake the worker at once from its wait between passes.
     std::mutex m_wakeLock;

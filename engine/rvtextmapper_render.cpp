@@ -31,7 +31,7 @@ QString speedText(int step, int tick)
 void RvTextMapper::renderFrame()
 {
     QMutexLocker locker(&stateLock);
-    drawFrameDirect();
+    drawFrameCached();
     announceFrame();
 }
 
@@ -52,6 +52,16 @@ void RvTextMapper::clearFrame()
 }
 
 void RvTextMapper::drawFrameDirect()
+{
+    drawFrame(nullptr);
+}
+
+void RvTextMapper::drawFrameCached()
+{
+    drawFrame(&lineCache);
+}
+
+void RvTextMapper::drawFrame(RvLineCache *cache)
 {
     QMutexLocker locker(&stateLock);
     if (lineCount == 0 || !pagePainter.isActive())
@@ -90,12 +100,19 @@ void RvTextMapper::drawFrameDirect()
         k += skip;
         y += skip * lineHeight;
     }
+    if (cache)
+        cache->begin(&pagePainter);
     for (; k < lineCount && y - lineHeight < screenHeight; ++k, y += lineHeight) {
         const QString &line = displayLines.at(k);
-        pagePainter.drawText(25, int(y), line);
+        if (cache)
+            cache->drawLine(int(k), line, 25, int(y));
+        else
+            pagePainter.drawText(25, int(y), line);
         if (mini)
             miniPainter.drawText(25, int(y), line);
     }
+    if (cache)
+        cache->end();
 
     // The progress marker follows the reading line's place in the script.
     pagePainter.setBrush(cueColor);

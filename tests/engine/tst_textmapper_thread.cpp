@@ -33,6 +33,7 @@ private slots:
     void passesArePaced();
     void workerStopsAtTheEnd();
     void guiOperationsInterleaveWithTheWorker();
+    void minimizingKeepsTheWorker();
     void destroyingAShownMapperStopsTheWorker();
 };
 
@@ -231,6 +232,35 @@ void tst_TextMapperThread::guiOperationsInterleaveWithTheWorker()
     QVERIFY(!mapper->isWorkerRunning());
     QVERIFY(frames > 0);
     QCOMPARE(torn, 0);
+}
+
+void tst_TextMapperThread::minimizingKeepsTheWorker()
+{
+    // The window system hides a minimized window, but prompting goes on in the view in front
+    // of it: the text must keep moving. Only hiding the object stops the worker.
+    auto mapper = twentyLines();
+    mapper->toTop();
+    mapper->setSpeed(25);
+    mapper->startRunning();
+    mapper->show();
+    mapper->showMinimized();
+    QTRY_VERIFY(mapper->isMinimized());
+    QVERIFY(mapper->isWorkerRunning());
+    const int firstLine = underLock(mapper.get(), [&] { return mapper->firstLine; });
+    QTRY_VERIFY(underLock(mapper.get(), [&] { return mapper->firstLine != firstLine; }));
+
+    mapper->showNormal();
+    QTRY_VERIFY(!mapper->isMinimized());
+    QVERIFY(mapper->isWorkerRunning());
+    mapper->hide();
+    QVERIFY(!mapper->isWorkerRunning());
+
+    // Prompting ended while the window is minimized still stops the worker.
+    mapper->showMinimized();
+    QTRY_VERIFY(mapper->isMinimized());
+    QVERIFY(mapper->isWorkerRunning());
+    mapper->hide();
+    QVERIFY(!mapper->isWorkerRunning());
 }
 
 void tst_TextMapperThread::destroyingAShownMapperStopsTheWorker()

@@ -1,0 +1,128 @@
+#include "rvlinecache.h"
+
+#include <QFontMetrics>
+
+namespace {
+
+// Lines kept beyond those on the page, so that a line scrolled just out and back (a step or
+// a change of direction) is not drawn again.
+const int keptAround = 4;
+
+// The smallest rectangle holding every pixel that is not fully transparent.
+QRect inkBounds(const QImage &image)
+{
+    int top = image.height(), bottom = -1, left = image.width(), right = -1;
+    for (int y = 0; y < image.height(); ++y) {
+        const QRgb *row = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+        int first = -1, last = -1;
+        for (int x = 0; x < image.width(); ++x) {
+            if (qAlpha(row[x])) {
+                if (first < 0)
+                    first = x;
+                last = x;
+            }
+        }
+        if (first < 0)
+            continue;
+        top = qMin(top, y);
+        bottom = y;
+        left = qMin(left, first);
+        right = qMax(right, last);
+    }
+    if (bottom < 0)
+        return QRect();
+    return QRect(QPoint(left, top), QPoint(right, bottom));
+}
+
+} // namespace
+
+void RvLineCache::begin(QPainter *page)
+{
+    m_page = page;
+    m_pageTransform = page->worldTransform();
+    const bool flipH = m_pageTransform.m11() < 0;
+    const bool flipV = m_pageTransform.m22() < 0;
+    if (page->font() != m_font || page->pen().color() != m_pen || page->renderHints() != m_hints
+        || flipH != m_flipH || flipV != m_flipV) {
+        m_lines.clear();
+        m_font = page->font();
+        m_pen = page->pen().color();
+        m_hints = page->renderHints();
+        m_flipH = flipH;
+        m_flipV = flipV;
+    }
+    page->resetTransform();
+    m_firstDrawn = 0;
+    m_lastDrawn = -1;
+}
+
+void RvLineCache::drawLine(int index, const QString &text, int x, int baseline)
+{
+    auto found = m_lines.find(index);
+    if (found == m_lines.end() || found->text != text)
+        found = m_lines.insert(index, build(text));
+    if (m_lastDrawn < m_firstDrawn)
+        m_firstDrawn = index;
+    m_lastDrawn = index;
+
+    const Line &line = *found;
+    if (line.image.isNull())
+        return;
+    // The image was drawn through the page's flips, only shifted by whole pixels: moving it
+    // back by the same amount puts every pixel where drawText would have put it.
+    const QPoint pen = m_pageTransform.map(QPointF(x, baseline)).toPoint();
+    m_page->drawImage(pen + line.offset, line.image);
+}
+
+void RvLineCache::end()
+{
+    if (!m_page)
+        return;
+    m_page->setWorldTransform(m_pageTransform);
+    m_page = nullptr;
+    for (auto it = m_lines.begin(); it != m_lines.end();) {
+        if (it.key() < m_firstDrawn - keptAround || it.key() > m_lastDrawn + keptAround)
+            it = m_lines.erase(it);
+        else
+            ++it;
+    }
+}
+
+void RvLineCache::clear()
+{
+    m_lines.clear();
+}
+
+RvLineCache::Line RvLineCache::build(const QString &text) const
+{
+    Line line;
+    line.text = text;
+    const QFontMetrics metrics(m_font);
+    // Room for ink beyond the line's advance and its ascent and descent (overhangs, accents).
+    const int margin = metrics.height();
+    const int width = metrics.horizontalAdvance(text) + 2 * margin;
+    const int height = metrics.height() + 2 * margin;
+    if (text.isEmpty() || width <= 0 || height <= 0)
+        return line;
+    QImage scratch(width, height, QImage::Format_ARGB32_Premultiplied);
+    scratch.fill(Qt::transparent);
+    // The text goes through the page's own flips, so that its outlines are filled exactly
+    // as on the page (a flipped fill is not the flipped image of a fill).
+    const QPoint pen(m_flipH ? width - margin : margin,
+                     m_flipV ? height - margin - metrics.ascent() : margin + metrics.ascent());
+    {
+        QPainter painter(&scratch);
+        painter.setRenderHints(m_hints);
+        painter.setFont(m_font);
+        painter.setPen(m_pen);
+        painter.setWorldTransform(QTransform(m_flipH ? -1 : 1, 0, 0, m_flipV ? -1 : 1,
+                                             pen.x(), pen.y()));
+        painter.drawText(0, 0, text);
+    }
+    const QRect ink = inkBounds(scratch);
+    if (ink.isEmpty())
+        return line;
+    line.offset = ink.topLeft() - pen;
+    line.image = scratch.copy(ink);
+    return line;
+}
