@@ -48,17 +48,12 @@ RvEdit::RvEdit(QString path)
 
     textEdit = new RvScriptArea(this);
     if (!path.isEmpty()) {
-        // A file that cannot be read leaves a new, empty script on that path. Only regular
-        // files up to the line reader's limit are read: a pipe or device could block the
-        // window or never end, and a huge file would freeze it and exhaust memory.
-        const QFileInfo info(path);
-        QFile file(path);
-        if (info.isFile() && info.size() <= maxLineFileSize && file.open(QIODevice::ReadOnly)) {
-            // Bounded also when the file grows after its size was looked at.
-            const QByteArray bytes = file.read(maxLineFileSize + 1);
-            if (bytes.size() <= maxLineFileSize)
-                textEdit->setScriptText(decodeScriptText(bytes));
-        }
+        // A file that cannot be read leaves a new, empty script on that path.
+        QByteArray bytes;
+        if (readScriptBytes(path, &bytes))
+            textEdit->setScriptText(decodeScriptText(bytes));
+        else if (QFileInfo::exists(path))
+            unreadFile = path;
         fileName = path;
     } else {
         fileName = QDir(QStringLiteral(".")).absolutePath() + QStringLiteral("/data/_slate_");
@@ -114,9 +109,12 @@ void RvEdit::showInfo(const QString &text)
 
 void RvEdit::saveFile()
 {
-    // Written through a temporary file that replaces the old one only when complete, so a
-    // failed save never destroys the script it was meant to replace.
-    if (writeTextFile(fileName, textEdit->scriptText().toUtf8())) {
+    // A file that exists but could not be read is not shown here, so saving over it would
+    // destroy it unseen; it takes Save As to another name. Every other save goes through a
+    // temporary file that replaces the old one only when complete.
+    const bool overUnread = !unreadFile.isEmpty() && fileName == unreadFile
+            && QFileInfo::exists(fileName);
+    if (!overUnread && writeTextFile(fileName, textEdit->scriptText().toUtf8())) {
         textEdit->document()->setModified(false);
         showInfo(tr("Saved changes to: ") + fileName);
         emit fileSaved(fileName);

@@ -71,25 +71,32 @@ QStringList splitTextLines(const QString &text)
     return lines;
 }
 
+bool readScriptBytes(const QString &path, QByteArray *bytes)
+{
+    bytes->clear();
+    const QFileInfo info(path);
+    if (!info.isFile() || info.size() > maxLineFileSize)
+        return false;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    // Bounded also when the file grows after the size was looked at.
+    *bytes = file.read(maxLineFileSize + 1);
+    if (bytes->size() > maxLineFileSize || file.error() != QFileDevice::NoError) {
+        bytes->clear();
+        return false;
+    }
+    return true;
+}
+
 void readTextLines(QString path, QStringList *lines)
 {
     if (!QFileInfo::exists(path))
         path = QDir::currentPath() + QLatin1Char('/') + path;
     lines->clear();
-    // Only regular files: a directory has no lines, and a device or pipe could block the
-    // reader or never end.
-    const QFileInfo info(path);
-    if (!info.isFile() || info.size() > maxLineFileSize)
-        return;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return;
-    // Bounded also when the file grows after the size was looked at.
-    const QByteArray bytes = file.read(maxLineFileSize + 1);
-    file.close();
-    if (bytes.size() > maxLineFileSize)
-        return;
-    *lines = splitTextLines(decodeScriptText(bytes));
+    QByteArray bytes;
+    if (readScriptBytes(path, &bytes))
+        *lines = splitTextLines(decodeScriptText(bytes));
 }
 
 bool writeTextFile(const QString &path, const QByteArray &bytes)

@@ -19,6 +19,10 @@ QStringList splitTextLines(const QString &text);
 // memory, and the layout could never reach its end.
 constexpr qint64 maxLineFileSize = 128 * 1024 * 1024;
 
+// Reads a whole script file's bytes: only a regular file of at most maxLineFileSize bytes,
+// since a device or pipe could block the reader or never end. False when it cannot be read.
+bool readScriptBytes(const QString &path, QByteArray *bytes);
+
 // Reads the file into *lines (emptied first). A name under which nothing exists is tried
 // under the working directory's absolute path. Fails silently: an unreadable file, or one
 // larger than maxLineFileSize, leaves *lines empty.

@@ -81,6 +81,7 @@ private slots:
     void fileRoundTrip();
     void saveAnnouncesAfterTheBox();
     void failedSaveKeepsState();
+    void saveNeverOverwritesAnUnreadFile();
     void newScriptSavesToScratchPath_data();
     void newScriptSavesToScratchPath();
     void saveAsNamesAndNextSaveFollows_data();
@@ -523,6 +524,36 @@ void tst_RvEdit::failedSaveKeepsState()
     });
     editor.closeWindow();
     QVERIFY(editor.isVisible());
+}
+
+void tst_RvEdit::saveNeverOverwritesAnUnreadFile()
+{
+    // Too large to read, so the editor shows it empty; saving must not replace it unseen.
+    const QString path = m_dir->filePath(u"video.txt"_qs);
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("a\n");
+        QVERIFY(file.resize(maxLineFileSize + 1)); // sparse: takes no room on disk
+    }
+    RvEdit editor(path);
+    typeAtEnd(editor, u"new words"_qs);
+    QSignalSpy saved(&editor, &RvEdit::fileSaved);
+    QString info;
+    expectInfo(&info);
+    editor.saveFile();
+    QCOMPARE(info, u"Error: Could not save changes"_qs);
+    QCOMPARE(saved.count(), 0);
+    QCOMPARE(QFileInfo(path).size(), maxLineFileSize + 1);
+    QVERIFY(areaOf(editor)->document()->isModified());
+
+    // Save As to another name works, and from there Save goes on normally.
+    const QString other = m_dir->filePath(u"rescued.txt"_qs);
+    expectInfo(&info);
+    editor.saveFileAs(other);
+    QCOMPARE(info, u"Saved changes to: "_qs + other);
+    QCOMPARE(fileBytes(other), QByteArray("new words"));
+    QCOMPARE(QFileInfo(path).size(), maxLineFileSize + 1);
 }
 
 void tst_RvEdit::newScriptSavesToScratchPath_data()
