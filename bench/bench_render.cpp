@@ -17,21 +17,33 @@ const QStringList &script()
     return lines;
 }
 
-// Mean time of one opaque fill of a page like the mapper's, in seconds.
-double fillSeconds(const RvTextMapper &m)
+// One opaque fill of a page like the mapper's: the floor that every frame has to pay.
+class FillFloor
 {
-    QImage page(m.screenWidth, m.screenHeight, m.pageImage.format());
-    QPainter painter(&page);
-    const QRect area(-1, -1, m.textWidth + 2, m.textHeight + 2);
-    const int rounds = 200;
-    QElapsedTimer timer;
-    timer.start();
-    for (int i = 0; i < rounds; ++i) {
-        painter.fillRect(area, i % 2 ? Qt::black : Qt::darkGray);
-        benchmark::DoNotOptimize(page.constBits());
+public:
+    explicit FillFloor(const RvTextMapper &m)
+        : m_page(m.screenWidth, m.screenHeight, m.pageImage.format()),
+          m_area(-1, -1, m.textWidth + 2, m.textHeight + 2)
+    {
+        m_page.fill(Qt::black); // touch every page of memory before timing
+        m_painter.begin(&m_page);
     }
-    return timer.nsecsElapsed() / 1e9 / rounds;
-}
+    qint64 fillNanoseconds()
+    {
+        QElapsedTimer timer;
+        timer.start();
+        m_painter.fillRect(m_area, (m_round++ % 2) ? Qt::black : Qt::darkGray);
+        const qint64 spent = timer.nsecsElapsed();
+        benchmark::DoNotOptimize(m_page.constBits());
+        return spent;
+    }
+
+private:
+    QImage m_page;
+    QPainter m_painter;
+    QRect m_area;
+    int m_round = 0;
+};
 
 // A full page of text: a line from the middle of the script at the top edge.
 void placeMidScript(RvTextMapper &m)
@@ -59,18 +71,21 @@ void BM_RenderFrame(benchmark::State &state)
     const auto m = BenchScript::mapper(int(state.range(0)), int(state.range(1)), state.range(2),
                                        script());
     placeMidScript(*m);
-    const double floor = fillSeconds(*m);
-    m->renderFrame(); // warm any caches the render keeps
+    FillFloor floor(*m);
+    m->renderFrame(); // the lines of this page are drawn once, then reused
+    // Each round times one fill and one frame, so that both see the machine alike.
     QElapsedTimer timer;
-    qint64 total = 0;
+    qint64 rendering = 0, filling = 0;
     for (auto _ : state) {
+        state.PauseTiming();
+        filling += floor.fillNanoseconds();
+        state.ResumeTiming();
         timer.start();
         m->renderFrame();
-        total += timer.nsecsElapsed();
+        rendering += timer.nsecsElapsed();
     }
-    const double perFrame = total / 1e9 / double(state.iterations());
-    state.counters["fill_ms"] = floor * 1e3;
-    state.counters["x_fill"] = perFrame / floor;
+    state.counters["fill_ms"] = filling / 1e6 / double(state.iterations());
+    state.counters["x_fill"] = double(rendering) / double(filling);
 }
 
 void areas(benchmark::internal::Benchmark *b)

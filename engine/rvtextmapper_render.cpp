@@ -74,7 +74,9 @@ void RvTextMapper::drawFrame(RvLineCache *cache)
     const QColor miniCue = cueColor.darker(200);
     const QRect pageArea(-1, -1, textWidth + 2, textHeight + 2);
 
-    pagePainter.fillRect(pageArea, bgColor);
+    // With line images the fill leaves out what they cover (RvLineCache::end).
+    if (!cache)
+        pagePainter.fillRect(pageArea, bgColor);
     if (mini)
         miniPainter.fillRect(pageArea, miniBg);
     if (info)
@@ -101,7 +103,7 @@ void RvTextMapper::drawFrame(RvLineCache *cache)
         y += skip * lineHeight;
     }
     if (cache)
-        cache->begin(&pagePainter);
+        cache->begin(&pagePainter, pageArea, bgColor);
     for (; k < lineCount && y - lineHeight < screenHeight; ++k, y += lineHeight) {
         const QString &line = displayLines.at(k);
         if (cache)
