@@ -25,6 +25,27 @@ QImage backdrop(const QImage &background, const QRect &rect)
     return background.copy(rect).convertToFormat(QImage::Format_ARGB32_Premultiplied);
 }
 
+// The start of a button's picture: the background behind its area with the face drawn over it.
+QImage buttonFace(const QImage &background, const QRect &area, Face face, qreal radius,
+                  int corners = AllCorners)
+{
+    QImage image = backdrop(background, area);
+    QPainter p(&image);
+    drawFace(p, QRectF(0, 0, area.width(), area.height()), face, radius, corners);
+    return image;
+}
+
+// Icons and labels go light on the accent-coloured face.
+QColor iconColourOn(Face face)
+{
+    return face == Face::Primary ? Palette::onAccent : Palette::accent;
+}
+
+QColor textColourOn(Face face)
+{
+    return face == Face::Primary ? Palette::onAccent : Palette::text;
+}
+
 struct Label
 {
     const char *name;
@@ -38,14 +59,11 @@ struct Label
 Picture textButton(const QImage &background, const Label &label, int fontSize, qreal iconSize)
 {
     const QRect place = placeOf(label.name);
-    QImage image = backdrop(background, place);
+    QImage image = buttonFace(background, place, label.face, 4, label.corners);
     QPainter p(&image);
     const QRectF r(0, 0, place.width(), place.height());
-    drawFace(p, r, label.face, 4, label.corners);
-    const bool primary = label.face == Face::Primary;
     drawIconText(p, r.adjusted(2, 0, -2, 0), label.icon, iconSize, QString::fromLatin1(label.text),
-                 font(fontSize), primary ? Palette::onAccent : Palette::accent,
-                 primary ? Palette::onAccent : Palette::text);
+                 font(fontSize), iconColourOn(label.face), textColourOn(label.face));
     return { QString::fromLatin1(label.name), image, false };
 }
 
@@ -53,14 +71,12 @@ Picture textButton(const QImage &background, const Label &label, int fontSize, q
 Picture tallButton(const QImage &background, const Label &label, qreal iconSize, int fontSize)
 {
     const QRect place = placeOf(label.name);
-    QImage image = backdrop(background, place);
+    QImage image = buttonFace(background, place, label.face, 5, label.corners);
     QPainter p(&image);
     const QRectF r(0, 0, place.width(), place.height());
-    drawFace(p, r, label.face, 5, label.corners);
-    const bool primary = label.face == Face::Primary;
     drawIconOverText(p, r, label.icon, iconSize, QString::fromLatin1(label.text),
-                     font(fontSize, true, 0.8), primary ? Palette::onAccent : Palette::accent,
-                     primary ? Palette::onAccent : Palette::text, 5);
+                     font(fontSize, true, 0.8), iconColourOn(label.face), textColourOn(label.face),
+                     5);
     return { QString::fromLatin1(label.name), image, false };
 }
 
@@ -69,10 +85,9 @@ Picture tallButton(const QImage &background, const Label &label, qreal iconSize,
 Picture colourButton(const QImage &background, const char *name, const char *text, int corners)
 {
     const QRect place = placeOf(name);
-    QImage image = backdrop(background, place);
+    QImage image = buttonFace(background, place, Face::Normal, 4, corners);
     QPainter p(&image);
     const QRectF r(0, 0, place.width(), place.height());
-    drawFace(p, r, Face::Normal, 4, corners);
 
     const int cx = 11, cy = place.height() / 2; // centre pixel of the well
     p.setRenderHint(QPainter::Antialiasing);
@@ -126,10 +141,9 @@ Picture mirrorButton(const QImage &background, const char *mode, bool h, bool v,
     const QRect place = placeOf(mode);
     // The larger picture is centred on the button's place, one pixel out on every side.
     const QRect area = large ? place.adjusted(-1, -1, 1, 1) : place;
-    QImage image = backdrop(background, area);
+    QImage image = buttonFace(background, area, current ? Face::Current : Face::Normal, 5);
     QPainter p(&image);
     const QRectF r(0, 0, area.width(), area.height());
-    drawFace(p, r, current ? Face::Current : Face::Normal, 5);
 
     const QColor glyph = current ? Palette::accent : Palette::text;
     const QRectF glyphBox(r.center().x() - 7, r.top() + 6, 14, 16);
@@ -173,8 +187,7 @@ Picture pillButton(const char *name, int width, const char *text, Face face = Fa
     QPainter p(&image);
     const QRectF r(0, 0, width, 14);
     drawFace(p, r, face, 4);
-    drawText(p, r.adjusted(1, 0, -1, 0), QString::fromLatin1(text), font(10),
-             face == Face::Primary ? Palette::onAccent : Palette::text);
+    drawText(p, r.adjusted(1, 0, -1, 0), QString::fromLatin1(text), font(10), textColourOn(face));
     return { QString::fromLatin1(name), image, true };
 }
 

@@ -109,15 +109,34 @@ void drawWordmark(QPainter &p, const QPointF &baseline, int pixelSize)
     p.restore();
 }
 
+// The splash and about windows' picture before its content: the backdrop under an accent rule.
+QImage windowPicture()
+{
+    QImage image = canvas(400, 300);
+    QPainter p(&image);
+    fillBackdrop(p, image.rect());
+    p.fillRect(QRect(0, 0, 400, 3), Palette::accent);
+    return image;
+}
+
+// The splash and about windows' last line under a rule, from x1 to x2: a note on the left and
+// how to close the window on the right.
+void drawFooter(QPainter &p, int x1, int x2, const QString &note)
+{
+    drawSeparator(p, x1, x2, 250);
+    p.setFont(font(11, false));
+    p.setPen(Palette::textDim);
+    const QRectF line(x1, 256, x2 - x1, 30);
+    p.drawText(line, Qt::AlignLeft | Qt::AlignVCenter, note);
+    p.drawText(line, Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("Click to close"));
+}
+
 } // namespace
 
 QImage drawSplash()
 {
-    QImage image = canvas(400, 300);
+    QImage image = windowPicture();
     QPainter p(&image);
-    const QRect r = image.rect();
-    fillBackdrop(p, r);
-    p.fillRect(QRect(0, 0, 400, 3), Palette::accent);
 
     drawWordmark(p, QPointF(32, 132), 58);
     p.setFont(font(12, true, 3));
@@ -129,23 +148,14 @@ QImage drawSplash()
 
     drawPrompterMotif(p, QRectF(262, 62, 108, 176), 11);
 
-    drawSeparator(p, 32, 368, 250);
-    p.setFont(font(11, false));
-    p.setPen(Palette::textDim);
-    p.drawText(QRectF(32, 256, 336, 30), Qt::AlignLeft | Qt::AlignVCenter,
-               QStringLiteral("Queue  \u00b7  Edit  \u00b7  Prompt"));
-    p.drawText(QRectF(32, 256, 336, 30), Qt::AlignRight | Qt::AlignVCenter,
-               QStringLiteral("Click to close"));
+    drawFooter(p, 32, 368, QStringLiteral("Queue  \u00b7  Edit  \u00b7  Prompt"));
     return image;
 }
 
 QImage drawAbout()
 {
-    QImage image = canvas(400, 300);
+    QImage image = windowPicture();
     QPainter p(&image);
-    const QRect r = image.rect();
-    fillBackdrop(p, r);
-    p.fillRect(QRect(0, 0, 400, 3), Palette::accent);
 
     drawWordmark(p, QPointF(30, 70), 40);
     p.setFont(font(11, true, 2.4));
@@ -169,11 +179,7 @@ QImage drawAbout()
     p.drawText(QRectF(30, 214, 340, 20), Qt::AlignLeft | Qt::AlignVCenter,
                QStringLiteral("While prompting: Space runs and pauses, Esc shows the menu."));
 
-    drawSeparator(p, 30, 370, 250);
-    p.drawText(QRectF(30, 256, 340, 30), Qt::AlignLeft | Qt::AlignVCenter,
-               QStringLiteral("Built with Qt 6"));
-    p.drawText(QRectF(30, 256, 340, 30), Qt::AlignRight | Qt::AlignVCenter,
-               QStringLiteral("Click to close"));
+    drawFooter(p, 30, 370, QStringLiteral("Built with Qt 6"));
     return image;
 }
 

@@ -28,6 +28,29 @@ QPointF at(const QRectF &box, qreal fx, qreal fy)
     return QPointF(box.left() + box.width() * fx, box.top() + box.height() * fy);
 }
 
+// The pen of the shapes drawn in outline with detail inside: a little lighter than a line.
+QPen outlinePen(const QRectF &box, const QColor &color)
+{
+    QPen pen = linePen(box, color);
+    pen.setWidthF(strokeFor(box) * 0.85);
+    return pen;
+}
+
+// A closed outline through corners given in fractions of the box.
+QPainterPath outline(const QRectF &box, std::initializer_list<QPointF> corners)
+{
+    QPainterPath path;
+    for (const QPointF &corner : corners) {
+        const QPointF point = at(box, corner.x(), corner.y());
+        if (path.elementCount() == 0)
+            path.moveTo(point);
+        else
+            path.lineTo(point);
+    }
+    path.closeSubpath();
+    return path;
+}
+
 void triangle(QPainter &p, const QPointF &a, const QPointF &b, const QPointF &c,
               const QColor &color)
 {
@@ -129,9 +152,7 @@ void minus(QPainter &p, const QRectF &box, const QColor &color)
 
 void clipboard(QPainter &p, const QRectF &box, const QColor &color)
 {
-    QPen pen = linePen(box, color);
-    pen.setWidthF(strokeFor(box) * 0.85);
-    p.setPen(pen);
+    p.setPen(outlinePen(box, color));
     p.setBrush(Qt::NoBrush);
     p.drawRoundedRect(QRectF(at(box, 0.16, 0.14), at(box, 0.84, 0.95)), 1.2, 1.2);
     p.setBrush(color);
@@ -142,9 +163,7 @@ void clipboard(QPainter &p, const QRectF &box, const QColor &color)
 
 void scissors(QPainter &p, const QRectF &box, const QColor &color)
 {
-    QPen pen = linePen(box, color);
-    pen.setWidthF(strokeFor(box) * 0.85);
-    p.setPen(pen);
+    p.setPen(outlinePen(box, color));
     p.setBrush(Qt::NoBrush);
     const qreal r = box.width() * 0.16;
     const QPointF a = at(box, 0.24, 0.78), b = at(box, 0.76, 0.78);
@@ -180,17 +199,9 @@ void toBottom(QPainter &p, const QRectF &box, const QColor &color)
 
 void folder(QPainter &p, const QRectF &box, const QColor &color)
 {
-    QPainterPath path;
-    path.moveTo(at(box, 0.06, 0.86));
-    path.lineTo(at(box, 0.06, 0.16));
-    path.lineTo(at(box, 0.38, 0.16));
-    path.lineTo(at(box, 0.48, 0.3));
-    path.lineTo(at(box, 0.94, 0.3));
-    path.lineTo(at(box, 0.94, 0.86));
-    path.closeSubpath();
-    QPen pen = linePen(box, color);
-    pen.setWidthF(strokeFor(box) * 0.85);
-    p.setPen(pen);
+    const QPainterPath path = outline(box, { { 0.06, 0.86 }, { 0.06, 0.16 }, { 0.38, 0.16 },
+                                             { 0.48, 0.3 }, { 0.94, 0.3 }, { 0.94, 0.86 } });
+    p.setPen(outlinePen(box, color));
     QColor fill = color;
     fill.setAlpha(90);
     p.setBrush(fill);
@@ -199,16 +210,9 @@ void folder(QPainter &p, const QRectF &box, const QColor &color)
 
 void disk(QPainter &p, const QRectF &box, const QColor &color)
 {
-    QPainterPath body;
-    body.moveTo(at(box, 0.08, 0.08));
-    body.lineTo(at(box, 0.74, 0.08));
-    body.lineTo(at(box, 0.92, 0.26));
-    body.lineTo(at(box, 0.92, 0.92));
-    body.lineTo(at(box, 0.08, 0.92));
-    body.closeSubpath();
-    QPen pen = linePen(box, color);
-    pen.setWidthF(strokeFor(box) * 0.85);
-    p.setPen(pen);
+    const QPainterPath body = outline(box, { { 0.08, 0.08 }, { 0.74, 0.08 }, { 0.92, 0.26 },
+                                             { 0.92, 0.92 }, { 0.08, 0.92 } });
+    p.setPen(outlinePen(box, color));
     p.setBrush(Qt::NoBrush);
     p.drawPath(body);
     p.setBrush(color);
@@ -218,16 +222,9 @@ void disk(QPainter &p, const QRectF &box, const QColor &color)
 
 void pencil(QPainter &p, const QRectF &box, const QColor &color)
 {
-    QPainterPath path;
-    path.moveTo(at(box, 0.1, 0.9));
-    path.lineTo(at(box, 0.16, 0.64));
-    path.lineTo(at(box, 0.68, 0.12));
-    path.lineTo(at(box, 0.88, 0.32));
-    path.lineTo(at(box, 0.36, 0.84));
-    path.closeSubpath();
-    QPen pen = linePen(box, color);
-    pen.setWidthF(strokeFor(box) * 0.85);
-    p.setPen(pen);
+    const QPainterPath path = outline(box, { { 0.1, 0.9 }, { 0.16, 0.64 }, { 0.68, 0.12 },
+                                             { 0.88, 0.32 }, { 0.36, 0.84 } });
+    p.setPen(outlinePen(box, color));
     p.setBrush(Qt::NoBrush);
     p.drawPath(path);
     p.drawLine(at(box, 0.58, 0.22), at(box, 0.78, 0.42));
@@ -235,16 +232,9 @@ void pencil(QPainter &p, const QRectF &box, const QColor &color)
 
 void newPage(QPainter &p, const QRectF &box, const QColor &color)
 {
-    QPainterPath page;
-    page.moveTo(at(box, 0.16, 0.06));
-    page.lineTo(at(box, 0.6, 0.06));
-    page.lineTo(at(box, 0.84, 0.3));
-    page.lineTo(at(box, 0.84, 0.94));
-    page.lineTo(at(box, 0.16, 0.94));
-    page.closeSubpath();
-    QPen pen = linePen(box, color);
-    pen.setWidthF(strokeFor(box) * 0.85);
-    p.setPen(pen);
+    const QPainterPath page = outline(box, { { 0.16, 0.06 }, { 0.6, 0.06 }, { 0.84, 0.3 },
+                                             { 0.84, 0.94 }, { 0.16, 0.94 } });
+    p.setPen(outlinePen(box, color));
     p.setBrush(Qt::NoBrush);
     p.drawPath(page);
     p.drawLine(at(box, 0.5, 0.42), at(box, 0.5, 0.78));
