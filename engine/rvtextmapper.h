@@ -148,6 +148,10 @@ private:
     void waitForPass(std::chrono::steady_clock::time_point deadline);
     // The frame, its page text drawn directly or, given a cache, from line images.
     void drawFrame(RvLineCache *cache);
+    // A jump of the text: place() moves it, under stateLock and only once it is laid out; the
+    // frame is drawn either way (an empty one while nothing is laid out).
+    template <typename Place>
+    void jump(Place place);
 
     std::unique_ptr<RvTextMapperWorker> m_worker;
     // Images of the page's display lines, guarded by stateLock like everything else.

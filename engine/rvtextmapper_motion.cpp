@@ -133,66 +133,59 @@ void RvTextMapper::lineForward()
     renderFrame();
 }
 
-void RvTextMapper::prevCue()
+template <typename Place>
+void RvTextMapper::jump(Place place)
 {
     QMutexLocker locker(&stateLock);
-    if (lineHeight <= 0) {
-        renderFrame(); // nothing laid out: an empty frame
-        return;
-    }
-    scrollY = 0;
-    const int above = readingY / lineHeight + 1;
-    for (qsizetype i = cueLines.size() - 1; i >= 0; --i) {
-        const int target = cueLines.at(i) - above;
-        if (target < firstLine) {
-            firstLine = target;
-            break;
-        }
-    }
+    if (lineHeight > 0)
+        place();
     renderFrame();
+}
+
+void RvTextMapper::prevCue()
+{
+    jump([this] {
+        scrollY = 0;
+        const int above = readingY / lineHeight + 1;
+        for (qsizetype i = cueLines.size() - 1; i >= 0; --i) {
+            const int target = cueLines.at(i) - above;
+            if (target < firstLine) {
+                firstLine = target;
+                break;
+            }
+        }
+    });
 }
 
 void RvTextMapper::nextCue()
 {
-    QMutexLocker locker(&stateLock);
-    if (lineHeight <= 0) {
-        renderFrame(); // nothing laid out: an empty frame
-        return;
-    }
-    scrollY = 0;
-    const int above = readingY / lineHeight + 1;
-    for (const int cue : qAsConst(cueLines)) {
-        const int target = cue - above;
-        if (target > firstLine) {
-            firstLine = target;
-            break;
+    jump([this] {
+        scrollY = 0;
+        const int above = readingY / lineHeight + 1;
+        for (const int cue : qAsConst(cueLines)) {
+            const int target = cue - above;
+            if (target > firstLine) {
+                firstLine = target;
+                break;
+            }
         }
-    }
-    renderFrame();
+    });
 }
 
 void RvTextMapper::toTop()
 {
-    QMutexLocker locker(&stateLock);
-    if (lineHeight <= 0) {
-        renderFrame(); // nothing laid out: an empty frame
-        return;
-    }
-    scrollY = lineHeight;
-    firstLine = -(readingY / lineHeight);
-    renderFrame();
+    jump([this] {
+        scrollY = lineHeight;
+        firstLine = -(readingY / lineHeight);
+    });
 }
 
 void RvTextMapper::toBottom()
 {
-    QMutexLocker locker(&stateLock);
-    if (lineHeight <= 0) {
-        renderFrame(); // nothing laid out: an empty frame
-        return;
-    }
-    scrollY = lineHeight;
-    firstLine = lineCount - readingY / lineHeight - 1;
-    renderFrame();
+    jump([this] {
+        scrollY = lineHeight;
+        firstLine = lineCount - readingY / lineHeight - 1;
+    });
 }
 
 void RvTextMapper::run()

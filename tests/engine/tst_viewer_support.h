@@ -6,14 +6,14 @@
 #include "rvtextmapper.h"
 #include "rvviewer.h"
 
+#include "modaldriver.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFile>
 #include <QMessageBox>
 #include <QMutexLocker>
-#include <QPointer>
 #include <QTemporaryDir>
-#include <QTimer>
 
 namespace ViewerTest {
 
@@ -57,8 +57,10 @@ inline QString writeBytes(const QTemporaryDir &dir, const QString &name, const Q
     return path;
 }
 
-// Answers every modal message box that comes up, recording what it showed.
-class ModalCatcher : public QObject
+// Answers every modal message box that comes up with its OK button (or by rejecting it),
+// recording what it showed. Any other modal widget is dismissed and recorded as a box whose
+// text names its class, so that a test expecting no box, or one box, notices it.
+class ModalCatcher
 {
 public:
     struct Box
@@ -74,20 +76,23 @@ public:
 
     ModalCatcher()
     {
-        m_timer.setInterval(5);
-        QObject::connect(&m_timer, &QTimer::timeout, this, [this] { poll(); });
-        m_timer.start();
+        m_driver.setFallback([this](QWidget *modal) { answer(modal); });
     }
 
     QList<Box> boxes;
 
 private:
-    void poll()
+    void answer(QWidget *modal)
     {
-        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-        if (!box || box == m_last)
+        auto *box = qobject_cast<QMessageBox *>(modal);
+        if (!box) {
+            Box other;
+            other.text = QStringLiteral("not a message box: ")
+                         + QString::fromLatin1(modal->metaObject()->className());
+            boxes.append(other);
+            ModalDriver::dismiss(modal);
             return;
-        m_last = box;
+        }
         Box seen;
         seen.text = box->text();
         seen.title = box->windowTitle();
@@ -103,8 +108,7 @@ private:
             box->reject();
     }
 
-    QTimer m_timer;
-    QPointer<QMessageBox> m_last;
+    ModalDriver m_driver;
 };
 
 // The part of the text-layout object's state that the operator's input moves.

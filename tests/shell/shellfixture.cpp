@@ -10,24 +10,8 @@
 #include <QFileInfo>
 #include <QListWidget>
 #include <QPointer>
-#include <QTimer>
 
 namespace ShellFixture {
-
-void onModal(std::function<void(QWidget *)> action)
-{
-    auto *timer = new QTimer;
-    timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, action] {
-        QWidget *modal = QApplication::activeModalWidget();
-        if (!modal || !modal->isVisible())
-            return;
-        timer->stop();
-        timer->deleteLater();
-        action(modal);
-    });
-    timer->start();
-}
 
 RvUI *makeWindow()
 {

@@ -4,17 +4,11 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
-#include <functional>
-
 class QWidget;
 class RvUI;
 class RvImageButton;
 
 namespace ShellFixture {
-
-// Runs action on the first modal widget that appears, once; polls from the event loop, so a
-// dialog run inside the call that follows is answered without blocking the test.
-void onModal(std::function<void(QWidget *)> action);
 
 // A queue window built with the agreement already accepted and the splash windows hidden.
 RvUI *makeWindow();

@@ -5,6 +5,8 @@
 #include "rvui.h"
 #include "rvviewer.h"
 #include "shellfixture.h"
+
+#include "modaldriver.h"
 #include "testenv.h"
 
 #include <QApplication>
@@ -130,7 +132,7 @@ void TestAppearance::fontDialog()
         before = viewer->mapper->promptFont;
     }
     QFont shownAtStart;
-    onModal([&](QWidget *modal) {
+    ModalDriver::onNext([&](QWidget *modal) {
         auto *dialog = qobject_cast<QFontDialog *>(modal);
         QVERIFY(dialog);
         shownAtStart = dialog->currentFont();
@@ -179,7 +181,7 @@ void TestAppearance::colorDialogs()
     const QColor chosen(12, 34, 56);
 
     QColor shownAtStart;
-    onModal([&](QWidget *modal) {
+    ModalDriver::onNext([&](QWidget *modal) {
         auto *dialog = qobject_cast<QColorDialog *>(modal);
         QVERIFY(dialog);
         shownAtStart = dialog->currentColor();

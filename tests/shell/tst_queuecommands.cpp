@@ -3,6 +3,8 @@
 #include "rvui.h"
 #include "rvviewer.h"
 #include "shellfixture.h"
+
+#include "modaldriver.h"
 #include "testenv.h"
 
 #include <QApplication>
@@ -114,7 +116,7 @@ void TestQueueCommands::addFromDialog()
     RvSettings().write(RvSettings::LastDir, dir.path() + "/talks");
 
     QString startDir;
-    onModal([&](QWidget *modal) {
+    ModalDriver::onNext([&](QWidget *modal) {
         auto *dialog = qobject_cast<QFileDialog *>(modal);
         QVERIFY(dialog);
         startDir = dialog->directory().absolutePath();
@@ -131,7 +133,7 @@ void TestQueueCommands::addFromDialog()
 void TestQueueCommands::addCancelled()
 {
     window->luAdd("/s/a.txt");
-    onModal([](QWidget *modal) { qobject_cast<QDialog *>(modal)->reject(); });
+    ModalDriver::onNext([](QWidget *modal) { qobject_cast<QDialog *>(modal)->reject(); });
     window->luAdd();
     QCOMPARE(window->queue(), QStringList{"/s/a.txt"});
     QCOMPARE(lastDir(), QStringLiteral("/s"));
@@ -192,7 +194,7 @@ void TestQueueCommands::save()
 
     // The file dialog resolves the name itself: hand it an absolute one.
     const QString absoluteChosen = dir.path() + "/" + chosen;
-    onModal([&](QWidget *modal) {
+    ModalDriver::onNext([&](QWidget *modal) {
         auto *dialog = qobject_cast<QFileDialog *>(modal);
         QVERIFY(dialog);
         dialog->selectFile(absoluteChosen);
@@ -215,7 +217,7 @@ void TestQueueCommands::saveCancelled()
     RvSettings().write(RvSettings::LastDir, dir.path());
     window->luAdd("/s/a.txt");
     RvSettings().write(RvSettings::LastDir, dir.path());
-    onModal([](QWidget *modal) { qobject_cast<QDialog *>(modal)->reject(); });
+    ModalDriver::onNext([](QWidget *modal) { qobject_cast<QDialog *>(modal)->reject(); });
     window->luSave();
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList());
     QCOMPARE(lastDir(), dir.path());
@@ -326,7 +328,7 @@ void TestQueueCommands::pasteWithoutDataDirectory()
     WorkingDir dir(false);
     QApplication::clipboard()->setText("Lost?");
     QString warning;
-    onModal([&](QWidget *modal) {
+    ModalDriver::onNext([&](QWidget *modal) {
         auto *box = qobject_cast<QMessageBox *>(modal);
         QVERIFY(box);
         warning = box->text();
@@ -345,7 +347,7 @@ void TestQueueCommands::cutMissingFile()
     QApplication::clipboard()->setText("kept");
     queue({dir.path() + "/gone.txt", "/s/b.txt"}, 0);
     QString warning;
-    onModal([&](QWidget *modal) {
+    ModalDriver::onNext([&](QWidget *modal) {
         auto *box = qobject_cast<QMessageBox *>(modal);
         QVERIFY(box);
         warning = box->text();
@@ -427,7 +429,7 @@ void TestQueueCommands::editorSaveJoinsQueue()
 
     // Saving each editor: the queued script stays one entry, the new one joins at the end.
     for (QWidget *editor : std::as_const(editors)) {
-        onModal([](QWidget *modal) { qobject_cast<QDialog *>(modal)->accept(); });
+        ModalDriver::onNext([](QWidget *modal) { qobject_cast<QDialog *>(modal)->accept(); });
         QVERIFY(QMetaObject::invokeMethod(editor, "saveFile"));
     }
     QCOMPARE(window->queue(), (QStringList{script, dir.scratch()}));

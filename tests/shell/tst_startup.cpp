@@ -6,6 +6,8 @@
 #include "rvui.h"
 #include "rvviewer.h"
 #include "shellfixture.h"
+
+#include "modaldriver.h"
 #include "testenv.h"
 
 #include <QApplication>
@@ -219,7 +221,7 @@ void TestStartup::agreement()
     bool shown = false;
     bool windowVisibleMeanwhile = true;
     QWidget *modalSeen = nullptr;
-    onModal([&](QWidget *modal) {
+    ModalDriver::onNext([&](QWidget *modal) {
         modalSeen = modal;
         shown = true;
         windowVisibleMeanwhile = modal->parentWidget() && modal->parentWidget()->isVisible();
@@ -278,7 +280,7 @@ void TestStartup::promptEmptyQueue()
 {
     RvUI *window = makeWindow();
     QString warning;
-    onModal([&](QWidget *modal) {
+    ModalDriver::onNext([&](QWidget *modal) {
         warning = qobject_cast<QMessageBox *>(modal)->text();
         modal->close();
     });
@@ -359,7 +361,7 @@ void TestStartup::closingAsksModifiedEditors()
 
     QString asked;
     if (!answer.isEmpty()) {
-        onModal([&](QWidget *modal) {
+        ModalDriver::onNext([&](QWidget *modal) {
             auto *box = qobject_cast<QMessageBox *>(modal);
             asked = box->windowTitle();
             for (QAbstractButton *button : box->buttons()) {
