@@ -26,42 +26,41 @@ void RvUI::fontSet()
 
 namespace {
 
-QColor currentColor(RvTextMapper *mapper, QColor RvTextMapper::*which)
+// Asks for one of the prompting colours, starting from the one in use, and hands the choice to
+// the view's setter; a cancelled dialog changes nothing. True when a colour was chosen.
+bool chooseColor(RvViewer *viewer, QColor RvTextMapper::*which,
+                 void (RvViewer::*apply)(const QColor &))
 {
-    QMutexLocker locker(&mapper->stateLock);
-    return mapper->*which;
+    QColor current;
+    {
+        QMutexLocker locker(&viewer->mapper->stateLock);
+        current = viewer->mapper->*which;
+    }
+    const QColor chosen = QColorDialog::getColor(current, nullptr);
+    if (!chosen.isValid())
+        return false;
+    (viewer->*apply)(chosen);
+    return true;
 }
 
 } // namespace
 
 void RvUI::fontColor()
 {
-    const QColor chosen =
-            QColorDialog::getColor(currentColor(viewer->mapper, &RvTextMapper::fgColor), nullptr);
-    if (chosen.isValid()) {
-        viewer->setFontColor(chosen);
+    if (chooseColor(viewer.get(), &RvTextMapper::fgColor, &RvViewer::setFontColor))
         update();
-    }
 }
 
 void RvUI::bgColor()
 {
-    const QColor chosen =
-            QColorDialog::getColor(currentColor(viewer->mapper, &RvTextMapper::bgColor), nullptr);
-    if (chosen.isValid()) {
-        viewer->setBGColor(chosen);
+    if (chooseColor(viewer.get(), &RvTextMapper::bgColor, &RvViewer::setBGColor))
         update();
-    }
 }
 
 void RvUI::cueColor()
 {
-    const QColor chosen =
-            QColorDialog::getColor(currentColor(viewer->mapper, &RvTextMapper::cueColor), nullptr);
-    if (chosen.isValid()) {
-        viewer->setCueColor(chosen);
+    if (chooseColor(viewer.get(), &RvTextMapper::cueColor, &RvViewer::setCueColor))
         update();
-    }
 }
 
 void RvUI::h0v0Mirror()
