@@ -1,10 +1,11 @@
 #include "license.h"
 
+#include "modaldriver.h"
+
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTextBrowser>
-#include <QTimer>
 #include <QtTest>
 
 namespace {
@@ -56,8 +57,10 @@ void tst_License::answer()
     License dialog(&owner, "", true);
     QSignalSpy spy(&dialog, &License::Response);
 
-    QTimer::singleShot(0, &dialog, [&] {
-        QVERIFY(QApplication::activeModalWidget() == &dialog);
+    // A dialog the answer leaves open is dismissed and reported, so the test cannot hang.
+    ModalDriver modals;
+    modals.expect([&](QWidget *modal) {
+        QVERIFY(modal == &dialog);
         if (how == QLatin1String("close"))
             dialog.close();
         else if (how == QLatin1String("escape"))
@@ -65,10 +68,10 @@ void tst_License::answer()
         else
             QTest::mouseClick(button(dialog, how), Qt::LeftButton);
     });
-    // A dialog left open would hang the test: make sure it ends either way.
-    QTimer::singleShot(5000, &dialog, &QDialog::reject);
     dialog.exec();
 
+    QCOMPARE(modals.pending(), 0);
+    QVERIFY2(modals.unexpected().isEmpty(), qPrintable(modals.unexpected().join(u", ")));
     QVERIFY(!dialog.isVisible());
     QCOMPARE(spy.count(), responses);
     if (responses)
