@@ -2,6 +2,8 @@
 
 #include <QFontMetrics>
 
+#include <array>
+
 namespace {
 
 // Up to this length the whole piece is measured to decide whether it must be broken; a longer
@@ -71,15 +73,21 @@ bool widerThan(const QFontMetrics &metrics, QStringView piece, int limit, qsizet
 }
 
 // The fitting length, searching outwards from hint, the likely first length that reaches the
-// limit (the previous display line's).
+// limit. When reachedWidth is given it receives the width of the first prefix found to reach the
+// limit (the last one measured that does), or stays untouched when none does.
 qsizetype fittingLengthNear(const QFontMetrics &metrics, QStringView piece, int limit,
-                            qsizetype hint)
+                            qsizetype hint, int *reachedWidth = nullptr)
 {
     if (limit <= 0 || piece.isEmpty())
         return 0;
     const qsizetype size = piece.size();
     const auto reaches = [&](qsizetype length) {
-        return textAdvance(metrics, piece.first(length)) >= limit;
+        const int width = textAdvance(metrics, piece.first(length));
+        if (width < limit)
+            return false;
+        if (reachedWidth)
+            *reachedWidth = width;
+        return true;
     };
     // Bracket the first length that reaches the limit: prefix lo is narrower than the limit,
     // prefix hi reaches it.
@@ -130,6 +138,88 @@ qsizetype fittingLengthNear(const QFontMetrics &metrics, QStringView piece, int 
     return hi - 1;
 }
 
+// The display length of the current piece: at the last blank or tab that fits, else n, and at
+// least one character.
+qsizetype breakLength(QStringView piece, qsizetype n)
+{
+    if (n == 0)
+        return 1;
+    for (qsizetype i = n; i >= 1; --i) {
+        if (isBreakChar(piece.at(i)))
+            return i;
+    }
+    return n;
+}
+
+// Per-character advances, the sum of which guesses a prefix width without shaping it. Kerning,
+// ligatures and rounding make the guess a little off, so it only says where to measure.
+class AdvanceGuess
+{
+public:
+    explicit AdvanceGuess(const QFontMetrics &metrics) : metrics(metrics) { ascii.fill(-1); }
+
+    int operator()(QChar c)
+    {
+        if (c.unicode() >= ascii.size())
+            return metrics.horizontalAdvance(c);
+        int &advance = ascii[c.unicode()];
+        if (advance < 0)
+            advance = metrics.horizontalAdvance(c);
+        return advance;
+    }
+
+private:
+    const QFontMetrics &metrics;
+    std::array<int, 128> ascii;
+};
+
+// The first length whose guessed prefix width reaches limit, or 0 when none does.
+qsizetype guessReachingLength(AdvanceGuess &guess, QStringView piece, int limit)
+{
+    qint64 width = 0;
+    for (qsizetype i = 0; i < piece.size(); ++i) {
+        width += guess(piece.at(i));
+        if (width >= limit)
+            return i + 1;
+    }
+    return 0;
+}
+
+// The wrapping for a line whose widths grow with length and a positive limit. A guess from
+// per-character advances points at the first prefix that reaches the limit; the exact search
+// then starts there, so it mostly takes two measurements. Growing widths also settle whether the
+// piece is wider than the limit: it is when that prefix is wider, and it is not when no prefix,
+// the whole piece included, reaches the limit.
+void wrapGrowingLine(const QFontMetrics &metrics, const QString &line, int limit,
+                     QStringList *out)
+{
+    AdvanceGuess guess(metrics);
+    QStringView piece(line);
+    while (!piece.isEmpty()) {
+        const qsizetype size = piece.size();
+        const qsizetype candidate = guessReachingLength(guess, piece, limit);
+        qsizetype n;
+        if (candidate == 0) {
+            // Guessed to fit: the piece is about one display line at most, so measure it whole.
+            if (textAdvance(metrics, piece) <= limit)
+                break;
+            n = fittingLengthNear(metrics, piece, limit, size);
+        } else {
+            int reached = -1;
+            n = fittingLengthNear(metrics, piece, limit, candidate, &reached);
+            if (reached < 0)
+                break; // not even the whole piece reaches the limit
+            // A prefix exactly at the limit does not make the piece wider; what follows may.
+            if (reached == limit && (n + 1 == size || !widerThan(metrics, piece, limit, n + 2)))
+                break;
+        }
+        const qsizetype k = breakLength(piece, n);
+        out->append(piece.first(k).toString());
+        piece = piece.sliced(k).trimmed();
+    }
+    out->append(piece.toString());
+}
+
 } // namespace
 
 int textAdvance(const QFontMetrics &metrics, QStringView text)
@@ -147,6 +237,10 @@ qsizetype fittingLength(const QFontMetrics &metrics, QStringView piece, int limi
 
 void wrapScriptLine(const QFontMetrics &metrics, const QString &line, int limit, QStringList *out)
 {
+    if (limit > 0 && widthsGrow(line)) {
+        wrapGrowingLine(metrics, line, limit, out);
+        return;
+    }
     // The piece is a window into line, so a long line is never copied piece by piece.
     QStringView piece(line);
     // Display lines of one script line are mostly alike in length: each search starts from
@@ -156,15 +250,7 @@ void wrapScriptLine(const QFontMetrics &metrics, const QString &line, int limit,
     while (!piece.isEmpty() && widerThan(metrics, piece, limit, 2 * hint)) {
         const qsizetype n = fittingLengthNear(metrics, piece, limit, hint);
         hint = n + 1;
-        qsizetype k = n;
-        for (qsizetype i = n; i >= 1; --i) {
-            if (isBreakChar(piece.at(i))) {
-                k = i;
-                break;
-            }
-        }
-        if (n == 0)
-            k = 1;
+        const qsizetype k = breakLength(piece, n);
         out->append(piece.first(k).toString());
         piece = piece.sliced(k).trimmed();
     }
