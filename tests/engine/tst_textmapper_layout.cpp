@@ -57,6 +57,8 @@ private slots:
     void bisectionEqualsLinearScan_data();
     void bisectionEqualsLinearScan();
     void bisectionEqualsLinearScanOnMixedText();
+    void longLinesEqualLinearScan_data();
+    void longLinesEqualLinearScan();
     void cueLines_data();
     void cueLines();
     void workLimit();
@@ -138,6 +140,11 @@ void tst_TextMapperLayout::bisectionEqualsLinearScan_data()
     QTest::newRow("hangul jamo") << QString::fromUtf8(
             "\u1100\u1161\u11a8\u1102\u1161 \uac00\ub098");
     QTest::newRow("tabs") << QStringLiteral("a\tbb\t\tccc\td e\tf");
+    QTest::newRow("han and kana (fallback font)") << QString::fromUtf8(
+            "\u6f22\u5b57\u304b\u306a \u30ab\u30ca\u3002\u6f22A\u5b57 b\u304b");
+    QTest::newRow("greek and cyrillic")
+            << QString::fromUtf8("\u03a4\u03bf \u0391\u0392\u0393 \u0422\u0435\u043a\u0441\u0442 "
+                                 "\u0416\u0416\u0416");
     QTest::newRow("indented with cues")
             << QStringLiteral("    *Now the news.  *And the weather.   ");
 }
@@ -176,6 +183,35 @@ void tst_TextMapperLayout::bisectionEqualsLinearScanOnMixedText()
         QStringList wrapped;
         wrapScriptLine(metrics, line, limit, &wrapped);
         QCOMPARE(wrapped, linearWrap(metrics, line, limit));
+    }
+}
+
+void tst_TextMapperLayout::longLinesEqualLinearScan_data()
+{
+    QTest::addColumn<QString>("line");
+    // Longer than a piece measured whole; kerned pairs make per-character guesses drift.
+    QTest::newRow("prose") << QStringLiteral("To AVery WAVY Tale, Yo. office ").repeated(170);
+    QTest::newRow("one word") << QStringLiteral("AVTAWaYoT.").repeated(450);
+}
+
+void tst_TextMapperLayout::longLinesEqualLinearScan()
+{
+    QFETCH(QString, line);
+    const QFontMetrics metrics(font(30));
+    // Limits that fall exactly on prefix widths, where a prefix reaches the limit without
+    // making the piece wider.
+    QList<int> limits{250, 801};
+    for (int length : {17, 53})
+        limits << metrics.horizontalAdvance(line.left(length));
+    for (int limit : qAsConst(limits)) {
+        QStringList wrapped;
+        wrapScriptLine(metrics, line, limit, &wrapped);
+        const QStringList expected = linearWrap(metrics, line, limit);
+        if (wrapped != expected)
+            QFAIL(qPrintable(QStringLiteral("limit %1: %2 display lines, %3 expected")
+                                     .arg(limit)
+                                     .arg(wrapped.size())
+                                     .arg(expected.size())));
     }
 }
 
