@@ -42,7 +42,7 @@ double qtLayoutSeconds(const QStringList &lines, const QFont &font, int width)
 void BM_LayoutText(benchmark::State &state)
 {
     const auto m = BenchScript::mapper(int(state.range(0)), int(state.range(1)), true,
-                                       QStringList { QStringLiteral("x") });
+                                       QStringList{QStringLiteral("x")});
     qsizetype bytes = 0;
     for (const QString &line : longScript())
         bytes += line.size() + 1;
@@ -66,8 +66,8 @@ void BM_LayoutText(benchmark::State &state)
 } // namespace
 
 BENCHMARK(BM_LayoutText)
-        ->ArgNames({ "w", "h" })
-        ->Args({ 1922, 1082 })
-        ->Args({ 1026, 770 })
+        ->ArgNames({"w", "h"})
+        ->Args({1922, 1082})
+        ->Args({1026, 770})
         ->Unit(benchmark::kMillisecond)
         ->Iterations(3);

@@ -23,7 +23,7 @@ namespace BenchMemory {
 // Called by main in the child: prints "base peak fileBytes imageBytes layoutMs lines".
 int probe(const QString &path)
 {
-    const auto m = BenchScript::mapper(1922, 1082, true, QStringList { QStringLiteral("x") });
+    const auto m = BenchScript::mapper(1922, 1082, true, QStringList{QStringLiteral("x")});
     const qint64 base = BenchScript::residentBytes();
     QElapsedTimer timer;
     qint64 layoutMs = 0;
@@ -43,8 +43,8 @@ int probe(const QString &path)
     QTimer::singleShot(3000, &loop, &QEventLoop::quit);
     loop.exec();
     m->hide();
-    const qint64 images = m->pageImage.sizeInBytes() + m->miniImage.sizeInBytes()
-            + m->infoImage.sizeInBytes();
+    const qint64 images =
+            m->pageImage.sizeInBytes() + m->miniImage.sizeInBytes() + m->infoImage.sizeInBytes();
     std::printf("%lld %lld %lld %lld %lld %d\n", (long long)base,
                 (long long)BenchScript::peakResidentBytes(), (long long)QFile(path).size(),
                 (long long)images, (long long)layoutMs, m->lineCount);
@@ -71,7 +71,7 @@ void BM_PeakMemory10MB(benchmark::State &state)
     for (auto _ : state) {
         QProcess child;
         child.start(QCoreApplication::applicationFilePath(),
-                    { QStringLiteral("--memory-probe"), path });
+                    {QStringLiteral("--memory-probe"), path});
         child.waitForFinished(300000);
         const QList<QByteArray> f = child.readAllStandardOutput().trimmed().split(' ');
         if (f.size() != 6) {

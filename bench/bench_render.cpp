@@ -22,8 +22,8 @@ class FillFloor
 {
 public:
     explicit FillFloor(const RvTextMapper &m)
-        : m_page(m.screenWidth, m.screenHeight, m.pageImage.format()),
-          m_area(-1, -1, m.textWidth + 2, m.textHeight + 2)
+        : m_page(m.screenWidth, m.screenHeight, m.pageImage.format())
+        , m_area(-1, -1, m.textWidth + 2, m.textHeight + 2)
     {
         m_page.fill(Qt::black); // touch every page of memory before timing
         m_painter.begin(&m_page);
@@ -55,8 +55,8 @@ void placeMidScript(RvTextMapper &m)
 
 void BM_Fill(benchmark::State &state)
 {
-    const auto m = BenchScript::mapper(int(state.range(0)), int(state.range(1)), state.range(2),
-                                       script());
+    const auto m =
+            BenchScript::mapper(int(state.range(0)), int(state.range(1)), state.range(2), script());
     QImage page(m->screenWidth, m->screenHeight, m->pageImage.format());
     QPainter painter(&page);
     const QRect area(-1, -1, m->textWidth + 2, m->textHeight + 2);
@@ -68,8 +68,8 @@ void BM_Fill(benchmark::State &state)
 
 void BM_RenderFrame(benchmark::State &state)
 {
-    const auto m = BenchScript::mapper(int(state.range(0)), int(state.range(1)), state.range(2),
-                                       script());
+    const auto m =
+            BenchScript::mapper(int(state.range(0)), int(state.range(1)), state.range(2), script());
     placeMidScript(*m);
     FillFloor floor(*m);
     m->renderFrame(); // the lines of this page are drawn once, then reused
@@ -90,10 +90,10 @@ void BM_RenderFrame(benchmark::State &state)
 
 void areas(benchmark::internal::Benchmark *b)
 {
-    b->ArgNames({ "w", "h", "panel" });
-    for (const auto &size : { std::pair<int, int>(1922, 1082), std::pair<int, int>(1026, 770) })
-        for (int panel : { 1, 0 })
-            b->Args({ size.first, size.second, panel });
+    b->ArgNames({"w", "h", "panel"});
+    for (const auto &size : {std::pair<int, int>(1922, 1082), std::pair<int, int>(1026, 770)})
+        for (int panel : {1, 0})
+            b->Args({size.first, size.second, panel});
     b->Unit(benchmark::kMillisecond);
 }
 

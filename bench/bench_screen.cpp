@@ -36,7 +36,7 @@ void BM_ScreenFrames(benchmark::State &state)
     const int speed = int(state.range(0));
     QTemporaryDir dir;
     // The view reads the settings store: give it an empty one, so the defaults apply.
-    for (const QSettings::Format format : { QSettings::NativeFormat, QSettings::IniFormat }) {
+    for (const QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat}) {
         QSettings::setPath(format, QSettings::UserScope, dir.filePath(QStringLiteral("user")));
         QSettings::setPath(format, QSettings::SystemScope, dir.filePath(QStringLiteral("system")));
     }
@@ -52,7 +52,7 @@ void BM_ScreenFrames(benchmark::State &state)
     }
     for (auto _ : state) {
         RvViewer view;
-        view.promptQueue({ path }, 0);
+        view.promptQueue({path}, 0);
         view.showControls(false);
         {
             QMutexLocker lock(&view.mapper->stateLock);

@@ -26,7 +26,7 @@ const QStringList &script()
 
 double processCpuSeconds()
 {
-    timespec ts {};
+    timespec ts{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
     return ts.tv_sec + ts.tv_nsec / 1e9;
 }
@@ -71,7 +71,7 @@ void BM_ScrollSpeed(benchmark::State &state)
         m->show();
         // Watch the text's position (the baseline of display line 0) from another thread
         // and time its first and last change: the slope is the speed, to within the poll.
-        std::atomic<bool> stop { false };
+        std::atomic<bool> stop{false};
         qint64 t0 = -1, t1 = -1;
         int p0 = 0, p1 = 0, moves = 0;
         std::thread watcher([&] {
@@ -149,10 +149,10 @@ BENCHMARK(BM_ScrollSpeed)
         ->Unit(benchmark::kSecond);
 
 BENCHMARK(BM_WorkerPasses)
-        ->ArgNames({ "speed", "running" })
-        ->Args({ 0, 1 })
-        ->Args({ 0, 0 })
-        ->Args({ 25, 1 })
-        ->Args({ 25, 0 })
+        ->ArgNames({"speed", "running"})
+        ->Args({0, 1})
+        ->Args({0, 0})
+        ->Args({25, 1})
+        ->Args({25, 0})
         ->Iterations(1)
         ->Unit(benchmark::kSecond);

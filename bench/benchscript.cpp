@@ -9,6 +9,7 @@
 
 namespace {
 
+// clang-format off
 const char *const words[] = {
     "the", "of", "and", "to", "a", "in", "that", "is", "was", "for", "it", "with", "as", "his",
     "on", "be", "at", "by", "this", "had", "not", "are", "but", "from", "or", "have", "an",
@@ -26,7 +27,8 @@ const char *const words[] = {
     "tonight", "audience", "remarkable", "government", "community", "understanding",
     "responsibility", "extraordinary", "neighbourhood", "announcement", "opportunity",
 };
-const char *const ends[] = { ".", ".", ".", "!", "?" };
+// clang-format on
+const char *const ends[] = {".", ".", ".", "!", "?"};
 
 struct Lcg
 {

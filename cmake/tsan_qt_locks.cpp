@@ -74,7 +74,8 @@ Function libraryVersion(const char *symbol)
 // The caller's mutex is released for the wait and held again when it returns.
 struct ReleasedForWait
 {
-    explicit ReleasedForWait(QMutex *m) : mutex(m)
+    explicit ReleasedForWait(QMutex *m)
+        : mutex(m)
     {
         __tsan_mutex_pre_unlock(mutex, 0);
         __tsan_mutex_post_unlock(mutex, 0);
@@ -92,7 +93,8 @@ struct ReleasedForWait
 bool QWaitCondition::wait(QMutex *lockedMutex, QDeadlineTimer deadline)
 {
     using Wait = bool (*)(QWaitCondition *, QMutex *, QDeadlineTimer);
-    static const Wait wait = libraryVersion<Wait>("_ZN14QWaitCondition4waitEP6QMutex14QDeadlineTimer");
+    static const Wait wait =
+            libraryVersion<Wait>("_ZN14QWaitCondition4waitEP6QMutex14QDeadlineTimer");
     ReleasedForWait released(lockedMutex);
     return wait(this, lockedMutex, deadline);
 }
@@ -113,7 +115,8 @@ void QThread::start(Priority priority)
     if (!property("_velora_tsan").toBool()) {
         setProperty("_velora_tsan", true);
         QThread *thread = this;
-        connect(this, &QThread::finished, this, [thread] { __tsan_release(thread); },
+        connect(
+                this, &QThread::finished, this, [thread] { __tsan_release(thread); },
                 Qt::DirectConnection);
     }
     start(this, priority);

@@ -112,8 +112,8 @@ void RvEdit::saveFile()
     // A file that exists but could not be read is not shown here, so saving over it would
     // destroy it unseen; it takes Save As to another name. Every other save goes through a
     // temporary file that replaces the old one only when complete.
-    const bool overUnread = !unreadFile.isEmpty() && fileName == unreadFile
-            && QFileInfo::exists(fileName);
+    const bool overUnread =
+            !unreadFile.isEmpty() && fileName == unreadFile && QFileInfo::exists(fileName);
     if (!overUnread && writeTextFile(fileName, textEdit->scriptText().toUtf8())) {
         textEdit->document()->setModified(false);
         showInfo(tr("Saved changes to: ") + fileName);

@@ -73,8 +73,8 @@ void RvLineCache::drawLine(int index, const QString &text, int x, int baseline)
     // them back by the same amount puts every pixel where drawText would have put it.
     const QPoint pen = m_pageTransform.map(QPointF(x, baseline)).toPoint();
     for (const Piece &piece : qAsConst(found->pieces))
-        m_placed.append({ piece.image, QRect(pen + piece.offset, piece.image.size()) });
-    m_drawn.append({ text, QPoint(x, baseline) });
+        m_placed.append({piece.image, QRect(pen + piece.offset, piece.image.size())});
+    m_drawn.append({text, QPoint(x, baseline)});
 }
 
 void RvLineCache::end()
@@ -83,7 +83,7 @@ void RvLineCache::end()
         return;
     const QRect image(QPoint(0, 0), m_page->device() ? QSize(m_page->device()->width(),
                                                              m_page->device()->height())
-                                                      : QSize());
+                                                     : QSize());
     const QRect area = m_pageTransform.mapRect(QRectF(m_fillArea)).toRect() & image;
     // Line images carry the background around their ink, so they may only be copied where
     // they lie inside the fill and do not overlap (ink that reaches into a neighbour's lines);
@@ -153,8 +153,8 @@ RvLineCache::Line RvLineCache::build(const QString &text) const
         painter.setRenderHints(m_hints);
         painter.setFont(m_font);
         painter.setPen(m_pen);
-        painter.setWorldTransform(QTransform(m_flipH ? -1 : 1, 0, 0, m_flipV ? -1 : 1,
-                                             pen.x(), pen.y()));
+        painter.setWorldTransform(
+                QTransform(m_flipH ? -1 : 1, 0, 0, m_flipV ? -1 : 1, pen.x(), pen.y()));
         painter.drawText(0, 0, text);
     }
     const QRect ink = inkBounds(scratch);

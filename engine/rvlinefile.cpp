@@ -42,9 +42,8 @@ QString decodeScriptText(const QByteArray &bytes)
     }
     // Only the UTF-16 marks are recognised: a UTF-8 mark stays part of the first line.
     // Stateless, so that a sequence cut off at the end of the file is an error, not dropped.
-    QStringDecoder utf8(QStringConverter::Utf8,
-                        QStringConverter::Flag::ConvertInitialBom
-                                | QStringConverter::Flag::Stateless);
+    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom
+                                                        | QStringConverter::Flag::Stateless);
     QString text = utf8.decode(bytes);
     if (!utf8.hasError())
         return text;
