@@ -120,8 +120,10 @@ public:
     bool clockStarted = false;
     bool promptHelper = false;
 
-    // The layout takes no further script line once this much time has passed.
+    // The layout begins no further display line once this much time has passed.
     int layoutTimeLimitMs = 30000;
+    // Whether the last layout stopped at that limit, leaving the rest of the script out.
+    bool layoutCut = false;
 
     // Re-entrant; take it with QMutexLocker.
     mutable RvStateLock stateLock;
