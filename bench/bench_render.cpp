@@ -4,7 +4,6 @@
 #include "rvtextmapper.h"
 
 #include <QElapsedTimer>
-#include <QMutexLocker>
 #include <QPainter>
 
 #include <benchmark/benchmark.h>
@@ -48,7 +47,7 @@ private:
 // A full page of text: a line from the middle of the script at the top edge.
 void placeMidScript(RvTextMapper &m)
 {
-    QMutexLocker lock(&m.stateLock);
+    RvStateLocker lock(m.stateLock);
     m.firstLine = qMin(20, m.lineCount - 1);
     m.scrollY = m.lineHeight;
 }

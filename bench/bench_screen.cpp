@@ -8,7 +8,6 @@
 #include <QEvent>
 #include <QEventLoop>
 #include <QFile>
-#include <QMutexLocker>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -55,7 +54,7 @@ void BM_ScreenFrames(benchmark::State &state)
         view.promptQueue({path}, 0);
         view.showControls(false);
         {
-            QMutexLocker lock(&view.mapper->stateLock);
+            RvStateLocker lock(view.mapper->stateLock);
             view.mapper->setSpeed(speed);
             view.mapper->startRunning();
         }

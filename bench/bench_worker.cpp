@@ -6,7 +6,6 @@
 
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QMutexLocker>
 #include <QTimer>
 
 #include <benchmark/benchmark.h>
@@ -41,7 +40,7 @@ double nominalPixelsPerSecond(int speed)
 
 void startAt(RvTextMapper &m, int speed, bool run)
 {
-    QMutexLocker lock(&m.stateLock);
+    RvStateLocker lock(m.stateLock);
     m.toTop();
     m.setSpeed(speed);
     if (run)
@@ -81,7 +80,7 @@ void BM_ScrollSpeed(benchmark::State &state)
             while (!stop.load()) {
                 int p;
                 {
-                    QMutexLocker lock(&m->stateLock);
+                    RvStateLocker lock(m->stateLock);
                     p = m->scrollY - m->firstLine * m->lineHeight;
                 }
                 const qint64 now = clock.nsecsElapsed();

@@ -10,7 +10,6 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QMessageBox>
-#include <QMutexLocker>
 #include <QPainter>
 #include <QScreen>
 
@@ -56,7 +55,7 @@ RvViewer::RvViewer()
     const QColor background =
             storedColor(settings, RvSettings::BGColorR, RvSettings::BGColorG, RvSettings::BGColorB);
     {
-        QMutexLocker lock(&mapper->stateLock);
+        RvStateLocker lock(mapper->stateLock);
         mapper->promptFont = font;
         mapper->fontMetrics = QFontMetrics(font);
         mapper->fgColor = storedColor(settings, RvSettings::FGColorR, RvSettings::FGColorG,
@@ -119,7 +118,10 @@ void RvViewer::placeButtons()
 void RvViewer::showControls(bool show)
 {
     if (show) {
-        mapper->pause();
+        {
+            RvStateLocker lock(mapper->stateLock);
+            mapper->pause();
+        }
         controlsShown = true;
         prevButton->setVisible(current > 0);
         topButton->show();
@@ -160,7 +162,7 @@ void RvViewer::loadScript()
     bool loaded = false;
     {
         // One hold, so the worker never renders a half-loaded script.
-        QMutexLocker lock(&mapper->stateLock);
+        RvStateLocker lock(mapper->stateLock);
         mapper->inputLines = lines;
         loaded = !mapper->inputLines.isEmpty();
         if (!loaded) {
@@ -205,22 +207,31 @@ void RvViewer::nextScript()
 
 void RvViewer::donePrompting()
 {
-    mapper->pause();
+    {
+        RvStateLocker lock(mapper->stateLock);
+        mapper->pause();
+    }
     showControls(false);
-    // Waits for the worker to leave its loop; no lock may be held here.
+    // Waits for the worker to leave its loop.
     mapper->hide();
     hide();
 }
 
 void RvViewer::topOfScript()
 {
-    mapper->toTop();
+    {
+        RvStateLocker lock(mapper->stateLock);
+        mapper->toTop();
+    }
     showControls(true);
 }
 
 void RvViewer::bottomOfScript()
 {
-    mapper->toBottom();
+    {
+        RvStateLocker lock(mapper->stateLock);
+        mapper->toBottom();
+    }
     showControls(true);
 }
 
@@ -240,7 +251,7 @@ void RvViewer::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.setCompositionMode(QPainter::CompositionMode_Source);
 
-    QMutexLocker lock(&mapper->stateLock);
+    RvStateLocker lock(mapper->stateLock);
     const bool panel = mapper->promptHelper;
     const int left = mapper->helperWidth;
     if (mapper->pageImage.isNull()) {

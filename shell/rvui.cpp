@@ -14,7 +14,6 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QListWidget>
-#include <QMutexLocker>
 #include <QPixmap>
 #include <QScreen>
 #include <QUrl>
@@ -253,7 +252,7 @@ void RvUI::paintEvent(QPaintEvent *)
 {
     QColor text, background, cue;
     {
-        QMutexLocker locker(&viewer->mapper->stateLock);
+        RvStateLocker locker(viewer->mapper->stateLock);
         text = viewer->mapper->fgColor;
         background = viewer->mapper->bgColor;
         cue = viewer->mapper->cueColor;
