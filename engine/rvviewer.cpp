@@ -1,5 +1,6 @@
 #include "rvviewer.h"
 
+#include "rvdesktop.h"
 #include "rvimagebutton.h"
 #include "rvlinefile.h"
 #include "rvnamedimages.h"
@@ -8,10 +9,8 @@
 
 #include <QCloseEvent>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QMessageBox>
 #include <QPainter>
-#include <QScreen>
 
 namespace {
 
@@ -26,8 +25,7 @@ RvViewer::RvViewer()
     : QWidget(nullptr)
 {
     // The whole desktop, one pixel beyond each of its edges.
-    const QScreen *screen = QGuiApplication::primaryScreen();
-    const QRect desktop = screen ? screen->virtualGeometry() : QRect(0, 0, 1024, 768);
+    const QRect desktop = desktopGeometry();
     viewWidth = desktop.width() + 2;
     viewHeight = desktop.height() + 2;
     setGeometry(-1, -1, viewWidth, viewHeight);

@@ -1,5 +1,8 @@
 // The real program on the real window system: a private Xvfb server, the velora executable
 // started on a queue file, driven with synthetic input through xdotool.
+#include "queuelayout.h"
+#include "rvsettings.h"
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -15,9 +18,15 @@ namespace {
 
 constexpr int screenWidth = 1280;
 constexpr int screenHeight = 1024;
-// The queue window's top-left corner on that screen.
-constexpr int windowX = screenWidth / 2 - 253;
-constexpr int windowY = screenHeight / 2 - 202;
+// The queue window on that screen.
+constexpr QRect queueWindow(QueueLayout::windowOrigin(QSize(screenWidth, screenHeight)),
+                            QueueLayout::windowSize);
+
+// The middle of a queue-window button, in screen coordinates.
+QPoint buttonCentre(const char *name)
+{
+    return queueWindow.topLeft() + QueueLayout::place(name).rect.center();
+}
 
 void writeFile(const QString &path, const QByteArray &bytes)
 {
@@ -42,7 +51,7 @@ private:
     QString xdotool(const QStringList &arguments, int timeoutMs = 5000);
     bool waitFor(const std::function<bool()> &condition, int timeoutMs);
     QList<QRect> visibleWindows();
-    void click(int x, int y);
+    void click(const QPoint &at);
     void key(const QString &keys);
 
     QTemporaryDir serverDir;
@@ -143,9 +152,9 @@ QList<QRect> TestVelora::visibleWindows()
     return rects;
 }
 
-void TestVelora::click(int x, int y)
+void TestVelora::click(const QPoint &at)
 {
-    xdotool({"mousemove", QString::number(x), QString::number(y)});
+    xdotool({"mousemove", QString::number(at.x()), QString::number(at.y())});
     xdotool({"click", "1"});
     QTest::qWait(300);
 }
@@ -170,7 +179,10 @@ void TestVelora::promptAndQuit()
             (work.path() + "/talks/remarks.txt\n" + work.path() + "/talks/thanks.txt\n").toUtf8());
     QDir(work.path()).mkdir("data");
     // The agreement was accepted at an earlier start; settings live in the test's own home.
-    writeFile(work.path() + "/config/velora.app/Velora.conf", "[License]\nAccept=true\n");
+    writeFile(
+            QStringLiteral("%1/config/%2/%3.conf")
+                    .arg(work.path(), RvSettings::organisationDomain(), RvSettings::productName()),
+            "[License]\nAccept=true\n");
 
     QProcessEnvironment environment = xEnvironment;
     environment.insert("HOME", work.path());
@@ -188,7 +200,6 @@ void TestVelora::promptAndQuit()
         }
     });
 
-    const QRect queueWindow(windowX, windowY, 507, 405);
     QVERIFY2(waitFor([&] { return visibleWindows().contains(queueWindow); }, 15000),
              "the queue window did not appear");
 
@@ -196,7 +207,7 @@ void TestVelora::promptAndQuit()
     // (A click that comes before the popup has taken the pointer is lost: click again.)
     bool splashGone = false;
     for (int attempt = 0; attempt < 10 && !splashGone; ++attempt) {
-        click(screenWidth / 2, screenHeight / 2);
+        click(QPoint(screenWidth / 2, screenHeight / 2));
         splashGone = waitFor([&] { return visibleWindows() == QList<QRect>{queueWindow}; }, 1000);
     }
     QVERIFY2(splashGone, "the splash window did not go");
@@ -209,7 +220,7 @@ void TestVelora::promptAndQuit()
         }
         return false;
     };
-    click(windowX + 11 + 29, windowY + 11 + 22);
+    click(buttonCentre("ui_prompt"));
     QVERIFY2(waitFor(prompting, 10000), "prompting did not start");
 
     key("space");
@@ -230,7 +241,7 @@ void TestVelora::promptAndQuit()
     QCOMPARE(velora.state(), QProcess::Running);
 
     // Quit.
-    click(windowX + 437 + 29, windowY + 11 + 22);
+    click(buttonCentre("ui_quit"));
     // (It may have ended already, while the click was being delivered.)
     if (velora.state() != QProcess::NotRunning)
         velora.waitForFinished(10000);
