@@ -6,7 +6,6 @@
 #include "rvtextwrap.h"
 
 #include <QApplication>
-#include <QMutexLocker>
 
 #include <cstdint>
 #include <cstdio>
@@ -128,7 +127,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     font.setItalic(flags & 8);
 
     auto m = std::make_unique<RvTextMapper>(width, height);
-    QMutexLocker lock(&m->stateLock);
+    RvStateLocker lock(m->stateLock);
     m->promptFont = font;
     m->fontMetrics = QFontMetrics(font);
     m->fgColor = QColor(255, 255, 255);
