@@ -7,7 +7,6 @@
 
 #include <QElapsedTimer>
 #include <QFile>
-#include <QMutexLocker>
 #include <QTemporaryDir>
 #include <QTextLayout>
 
@@ -48,7 +47,7 @@ double qtLayoutSeconds(const QStringList &lines, const QFont &font, int width)
 // Lays out lines as a script load does; seconds.
 double layoutSeconds(RvTextMapper *m, const QStringList &lines)
 {
-    QMutexLocker lock(&m->stateLock);
+    RvStateLocker lock(m->stateLock);
     m->inputLines = lines;
     QElapsedTimer timer;
     timer.start();

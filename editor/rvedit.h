@@ -1,8 +1,12 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QWidget>
 
+namespace EditorLayout {
+struct Button;
+}
 class RvImageButton;
 class RvScriptArea;
 
@@ -56,4 +60,12 @@ private:
     RvImageButton *pasteButton = nullptr;
     RvImageButton *selectButton = nullptr;
     RvImageButton *undoButton = nullptr;
+
+    // Every button with its place in the bar, which follows the window's width.
+    struct PlacedButton
+    {
+        RvImageButton *button;
+        const EditorLayout::Button *place;
+    };
+    QList<PlacedButton> m_placedButtons;
 };

@@ -2,8 +2,6 @@
 
 #include "rvtextwrap.h"
 
-#include <QMutexLocker>
-
 namespace {
 
 // Sizes the image and binds its painter to it; an image with a zero side stays empty and its
@@ -24,8 +22,6 @@ void bindPainter(QPainter *painter, QImage *image, int width, int height)
 
 void RvTextMapper::layoutText()
 {
-    QMutexLocker locker(&stateLock);
-
     running = false;
     clockStarted = false;
 

@@ -2,8 +2,6 @@
 
 #include "rvframetext.h"
 
-#include <QMutexLocker>
-
 #include <cstdlib>
 
 namespace {
@@ -30,14 +28,12 @@ QString speedText(int step, int tick)
 
 void RvTextMapper::renderFrame()
 {
-    QMutexLocker locker(&stateLock);
     drawFrameCached();
     announceFrame();
 }
 
 void RvTextMapper::clearFrame()
 {
-    QMutexLocker locker(&stateLock);
     if (lineCount == 0)
         return;
     if (pagePainter.isActive())
@@ -63,7 +59,6 @@ void RvTextMapper::drawFrameCached()
 
 void RvTextMapper::drawFrame(RvLineCache *cache)
 {
-    QMutexLocker locker(&stateLock);
     if (lineCount == 0 || !pagePainter.isActive())
         return;
 
@@ -146,7 +141,6 @@ void RvTextMapper::drawFrame(RvLineCache *cache)
 
 void RvTextMapper::applyMirror(bool h, bool v)
 {
-    QMutexLocker locker(&stateLock);
     // Pixels are areas here, so a flip that sends pixel x to pixel w - 1 - x turns about w:
     // the offsets are one more than the pixel formulas (x to textWidth - x when mirrored
     // horizontally only, to textWidth - 1 - x both ways; y to textHeight - 1 - y).

@@ -1,5 +1,6 @@
 #include "rvstartup.h"
 
+#include "rvbuildconfig.h"
 #include "rvedit.h"
 #include "rvui.h"
 #include "splashwindow.h"
@@ -10,10 +11,6 @@
 #include <QCloseEvent>
 #include <QEvent>
 #include <QUrl>
-
-#ifndef VELORA_WEB_ADDRESS
-#    define VELORA_WEB_ADDRESS "https://velora.example.org/"
-#endif
 
 namespace {
 
@@ -51,11 +48,6 @@ private:
 };
 
 } // namespace
-
-QPoint queueWindowOrigin(const QSize &desktop)
-{
-    return QPoint(desktop.width() / 2 - 253, desktop.height() / 2 - 202);
-}
 
 QString webAddress()
 {

@@ -1,15 +1,10 @@
 #pragma once
 
-#include <QPoint>
-#include <QSize>
 #include <QString>
 #include <QStringList>
 
 class QWidget;
 class RvUI;
-
-// Top-left corner of the 507 x 405 queue window, centred on a desktop of the given size.
-QPoint queueWindowOrigin(const QSize &desktop);
 
 // The product's web page, chosen at build time, and the site name its button names.
 QString webAddress();
