@@ -6,7 +6,7 @@
 #include <QtTest>
 
 namespace {
-const QString symbol { QChar(RvScriptArea::carriageReturnSymbol) };
+const QString symbol{QChar(RvScriptArea::carriageReturnSymbol)};
 }
 
 class tst_ScriptArea : public QObject
