@@ -1,11 +1,22 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QStringList>
 #include <QStringView>
 
 class QFontMetrics;
 
 // Word wrapping of one script line into display lines.
+
+// How long the wrapping may go on: once the clock shows more than the limit, no further
+// display line is begun. A negative limit never passes.
+struct WrapWorkLimit
+{
+    QElapsedTimer clock;
+    qint64 milliseconds = -1;
+
+    bool passed() const { return milliseconds >= 0 && clock.elapsed() > milliseconds; }
+};
 
 // The width of text as the layout measures it.
 int textAdvance(const QFontMetrics &metrics, QStringView text);
@@ -18,5 +29,7 @@ qsizetype fittingLength(const QFontMetrics &metrics, QStringView piece, int limi
 // Breaks line into display lines no wider than limit and appends them to *out: at the last
 // blank or tab that fits, inside a word where none does, and at least one character per
 // display line. Continuation lines are stripped of white space at both ends; every line gives
-// at least one display line.
-void wrapScriptLine(const QFontMetrics &metrics, const QString &line, int limit, QStringList *out);
+// at least one display line. Before each display line the work limit is looked at: once it
+// has passed, no further display line is made and the result is false (the line was cut).
+bool wrapScriptLine(const QFontMetrics &metrics, const QString &line, int limit, QStringList *out,
+                    const WrapWorkLimit &work = WrapWorkLimit());
