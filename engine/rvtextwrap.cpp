@@ -439,7 +439,8 @@ bool TextWrapper::wrapByWords(const QString &line, QStringList *out, const WrapW
         for (qsizetype i = 0; i < size;) {
             const bool blank = piece.at(i) == QLatin1Char(' ');
             qsizetype end = i + 1;
-            while (!blank && end < size && piece.at(end) != QLatin1Char(' '))
+            while (!blank && end < size && end - i <= maxWordLength
+                   && piece.at(end) != QLatin1Char(' '))
                 ++end;
             if (end - i > maxWordLength) {
                 // Measured as a whole again for each display line, a word that long would cost
