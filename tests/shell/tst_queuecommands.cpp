@@ -1,4 +1,6 @@
+#include "rvedit.h"
 #include "rvimagebutton.h"
+#include "rvscriptarea.h"
 #include "rvsettings.h"
 #include "rvui.h"
 #include "rvviewer.h"
@@ -47,8 +49,10 @@ private slots:
     void editCurrentOrEmpty_data();
     void editCurrentOrEmpty();
     void editorSaveJoinsQueue();
+    void pasteKeepsTextSavedFromAnEditor();
 
 private:
+    static void answerSaveDialog(const QString &path);
     void queue(const QStringList &paths, int current);
     static QString lastDir() { return RvSettings().readString(RvSettings::LastDir); }
 
@@ -313,7 +317,7 @@ void TestQueueCommands::pasteTwice()
     window->luPaste();
 
     QCOMPARE(window->queue(), (QStringList{"/s/a.txt", dir.scratch()}));
-    QCOMPARE(listTexts(window).last(), QStringLiteral("_slate_"));
+    QCOMPARE(listTexts(window).last(), QFileInfo(dir.scratch()).fileName());
     QCOMPARE(readFile(dir.scratch()), QByteArray("Replaced."));
     QCOMPARE(lastDir(), dir.path() + "/data");
 
@@ -427,13 +431,61 @@ void TestQueueCommands::editorSaveJoinsQueue()
     }
     QCOMPARE(editors.size(), 2);
 
-    // Saving each editor: the queued script stays one entry, the new one joins at the end.
-    for (QWidget *editor : std::as_const(editors)) {
-        ModalDriver::onNext([](QWidget *modal) { qobject_cast<QDialog *>(modal)->accept(); });
-        QVERIFY(QMetaObject::invokeMethod(editor, "saveFile"));
-    }
-    QCOMPARE(window->queue(), (QStringList{script, dir.scratch()}));
+    // Saving each editor: the queued script stays one entry, the new one joins at the end
+    // under the name asked for.
+    const QString named = dir.path() + "/data/new.txt";
+    ModalDriver::onNext([](QWidget *modal) { qobject_cast<QDialog *>(modal)->accept(); });
+    QVERIFY(QMetaObject::invokeMethod(editors.at(0), "saveFile"));
+    answerSaveDialog(named);
+    QVERIFY(QMetaObject::invokeMethod(editors.at(1), "saveFile"));
+    QCOMPARE(window->queue(), (QStringList{script, named}));
     QCOMPARE(lastDir(), dir.path() + "/data");
+}
+
+// Paste keeps the scratch script for pasted text; what a new script's editor saves is never
+// replaced by the next Paste.
+void TestQueueCommands::pasteKeepsTextSavedFromAnEditor()
+{
+    WorkingDir dir;
+    QApplication::clipboard()->setText("Clipped one.");
+    buttonWithTip(window, "Paste a script to the script queue")->click();
+    QCOMPARE(window->queue(), QStringList{dir.scratch()});
+
+    const QWidgetList before = QApplication::topLevelWidgets();
+    buttonWithTip(window, "Create a new script and start editing it")->click();
+    RvEdit *editor = nullptr;
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (!before.contains(w) && qobject_cast<RvEdit *>(w))
+            editor = qobject_cast<RvEdit *>(w);
+    }
+    QVERIFY(editor);
+    QTest::keyClicks(editor->findChild<RvScriptArea *>(), "My own words.");
+    const QString named = dir.path() + "/data/own.txt";
+    answerSaveDialog(named);
+    editor->saveFile();
+    QCOMPARE(readFile(named), QByteArray("My own words."));
+    QCOMPARE(window->queue(), (QStringList{dir.scratch(), named}));
+
+    QApplication::clipboard()->setText("Clipped two.");
+    buttonWithTip(window, "Paste a script to the script queue")->click();
+    QCOMPARE(readFile(dir.scratch()), QByteArray("Clipped two."));
+    QCOMPARE(readFile(named), QByteArray("My own words."));
+    QCOMPARE(window->queue(), (QStringList{dir.scratch(), named}));
+}
+
+// Answers the editor's save dialog with path, then closes the box that reports the save.
+void TestQueueCommands::answerSaveDialog(const QString &path)
+{
+    ModalDriver::onNext([path](QWidget *modal) {
+        auto *dialog = qobject_cast<QFileDialog *>(modal);
+        QVERIFY(dialog);
+        dialog->selectFile(path);
+        static_cast<QDialog *>(dialog)->accept();
+        ModalDriver::onNext([](QWidget *box) {
+            QVERIFY(qobject_cast<QMessageBox *>(box));
+            qobject_cast<QDialog *>(box)->accept();
+        });
+    });
 }
 
 QTEST_MAIN(TestQueueCommands)
