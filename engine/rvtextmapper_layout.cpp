@@ -69,10 +69,11 @@ void RvTextMapper::layoutText()
     const int perLine = qMax(1, wrapLimit / qMax(1, fontMetrics.averageCharWidth()));
     displayLines.reserve(inputLines.size() + characters / perLine);
     cueLines.append(0);
+    TextWrapper wrapper(fontMetrics, wrapLimit);
     for (const QString &line : qAsConst(inputLines)) {
         const qsizetype first = displayLines.size();
         // The limit is looked at before each display line: a long line is cut too.
-        const bool whole = wrapScriptLine(fontMetrics, line, wrapLimit, &displayLines, work);
+        const bool whole = wrapper.wrap(line, &displayLines, work);
         for (qsizetype i = first; i < displayLines.size(); ++i) {
             if (displayLines.at(i).contains(QLatin1Char('*')))
                 cueLines.append(int(i));

@@ -1,6 +1,8 @@
 #include "rvtextwrap.h"
 
 #include <QFontMetrics>
+#include <QFontMetricsF>
+#include <QHash>
 #include <QTextBoundaryFinder>
 
 #include <algorithm>
@@ -232,22 +234,29 @@ public:
     explicit AdvanceGuess(const QFontMetrics &metrics)
         : metrics(metrics)
     {
-        ascii.fill(-1);
+        latin1.fill(-1);
     }
 
     int operator()(QChar c)
     {
-        if (c.unicode() >= ascii.size())
-            return metrics.horizontalAdvance(c);
-        int &advance = ascii[c.unicode()];
-        if (advance < 0)
-            advance = metrics.horizontalAdvance(c);
+        if (c.unicode() < latin1.size()) {
+            int &advance = latin1[c.unicode()];
+            if (advance < 0)
+                advance = metrics.horizontalAdvance(c);
+            return advance;
+        }
+        const auto found = others.constFind(c.unicode());
+        if (found != others.cend())
+            return *found;
+        const int advance = metrics.horizontalAdvance(c);
+        others.insert(c.unicode(), advance);
         return advance;
     }
 
 private:
     const QFontMetrics &metrics;
-    std::array<int, 128> ascii;
+    std::array<int, 256> latin1;
+    QHash<char16_t, int> others;
 };
 
 // The first length whose guessed prefix width reaches limit, or 0 when none does.
@@ -271,19 +280,205 @@ void appendRest(const QString &line, QStringView piece, QStringList *out)
         out->append(piece.toString());
 }
 
-// The wrapping for a line whose widths grow with length and a positive limit. A guess from
-// per-character advances points at the first prefix that reaches the limit; the exact search
-// then starts there, so it mostly takes two measurements. Growing widths also settle whether the
-// piece is wider than the limit: it is when that prefix is wider, and it is not when no prefix,
-// the whole piece included, reaches the limit.
-bool wrapGrowingLine(const QFontMetrics &metrics, const QString &line, int limit, QStringList *out,
-                     const WrapWorkLimit &work)
+// Grapheme cluster boundaries of text after its start, its end included.
+QList<qsizetype> clusterBoundaries(const QString &text)
 {
-    AdvanceGuess guess(metrics);
+    QList<qsizetype> bounds;
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    while (finder.toNextBoundary() > 0)
+        bounds.append(finder.position());
+    return bounds;
+}
+
+// Whether text of such characters may be wrapped from the widths of its words: printable,
+// growing, not a tab (whose width depends on where it stands), not a mark or a control.
+bool wordsAddUp(QChar c)
+{
+    switch (c.category()) {
+    case QChar::Other_Control:
+    case QChar::Other_Format:
+    case QChar::Other_Surrogate:
+    case QChar::Other_PrivateUse:
+    case QChar::Other_NotAssigned:
+    case QChar::Mark_NonSpacing:
+    case QChar::Mark_SpacingCombining:
+    case QChar::Mark_Enclosing:
+        return false;
+    default:
+        return widthGrowsPast(c);
+    }
+}
+
+bool wordsAddUp(QStringView text)
+{
+    for (const QChar c : text) {
+        if (!wordsAddUp(c))
+            return false;
+    }
+    return true;
+}
+
+// No more words are kept than this; a script of ever new words starts the cache again.
+constexpr qsizetype maxCachedWords = 1 << 16;
+
+} // namespace
+
+int textAdvance(const QFontMetrics &metrics, QStringView text)
+{
+    if (text.isEmpty())
+        return 0;
+    // Measure exactly this many characters: the metrics would itemize a longer string whole.
+    return metrics.horizontalAdvance(QString::fromRawData(text.data(), text.size()));
+}
+
+qsizetype fittingLength(const QFontMetrics &metrics, QStringView piece, int limit)
+{
+    return fittingLengthNear(metrics, piece, limit, 1, Stops(piece.size()));
+}
+
+struct TextWrapper::Caches
+{
+    explicit Caches(const QFontMetrics &metrics)
+        : exact(metrics)
+        , guess(metrics)
+    {
+    }
+
+    QFontMetricsF exact;
+    AdvanceGuess guess;
+    QHash<QString, qint64> words;
+    QHash<quint32, qint64> pairs;
+};
+
+TextWrapper::TextWrapper(const QFontMetrics &metrics, int limit)
+    : metrics(metrics)
+    , limit(limit)
+    , caches(std::make_unique<Caches>(metrics))
+{
+}
+
+TextWrapper::~TextWrapper() = default;
+
+qint64 TextWrapper::width64(QStringView text)
+{
+    // The metrics add up their advances in 64ths of a pixel and round the sum.
+    const qreal width =
+            caches->exact.horizontalAdvance(QString::fromRawData(text.data(), text.size()));
+    return qRound64(width * 64);
+}
+
+qint64 TextWrapper::wordWidth64(QStringView word)
+{
+    const QString key = word.toString();
+    const auto found = caches->words.constFind(key);
+    if (found != caches->words.cend())
+        return *found;
+    if (caches->words.size() >= maxCachedWords)
+        caches->words.clear();
+    const qint64 width = width64(word);
+    caches->words.insert(key, width);
+    return width;
+}
+
+qint64 TextWrapper::pairAdjust64(QChar a, QChar b)
+{
+    const quint32 key = (quint32(a.unicode()) << 16) | b.unicode();
+    const auto found = caches->pairs.constFind(key);
+    if (found != caches->pairs.cend())
+        return *found;
+    const QChar both[2] = {a, b};
+    const qint64 adjust = width64(QStringView(both, 2)) - wordWidth64(QStringView(both, 1))
+                          - wordWidth64(QStringView(both + 1, 1));
+    caches->pairs.insert(key, adjust);
+    return adjust;
+}
+
+namespace {
+
+int rounded(qint64 width64)
+{
+    return int((width64 + 32) >> 6);
+}
+
+} // namespace
+
+bool TextWrapper::wrapByWords(const QString &line, QStringList *out, const WrapWorkLimit &work,
+                              bool *done)
+{
+    // Prefix widths that end between words are the words' own widths added up, with the
+    // adjustment of each pair of characters where a word meets a blank (kerning). Words are
+    // measured once for the whole layout, so a display line that breaks at a blank takes no
+    // shaping at all. A prefix that ends inside a word is measured as everywhere else.
+    const qsizetype firstOut = out->size();
+    bool checked = false;
     QStringView piece(line);
     while (!piece.isEmpty()) {
         const qsizetype size = piece.size();
-        const qsizetype candidate = guessReachingLength(guess, piece, limit);
+        qint64 sum = 0;
+        qsizetype breakAt = 0; // the last blank, after the first character, before which it fits
+        int breakWidth = 0;
+        qsizetype overAt = -1; // the first word or blank end past the limit
+        QChar last;
+        for (qsizetype i = 0; i < size;) {
+            const bool blank = piece.at(i) == QLatin1Char(' ');
+            qsizetype end = i + 1;
+            while (!blank && end < size && piece.at(end) != QLatin1Char(' '))
+                ++end;
+            if (blank && i >= 1 && rounded(sum) < limit) {
+                breakAt = i;
+                breakWidth = rounded(sum);
+            }
+            if (i > 0)
+                sum += pairAdjust64(last, piece.at(i));
+            sum += wordWidth64(piece.sliced(i, end - i));
+            last = piece.at(end - 1);
+            i = end;
+            if (rounded(sum) > limit) {
+                overAt = end;
+                break;
+            }
+        }
+        if (overAt < 0)
+            break; // the rest fits
+        qsizetype k = breakAt;
+        if (k == 0) {
+            // Not even the first word fits: it is broken where it reaches the limit.
+            const qsizetype candidate = guessReachingLength(caches->guess, piece, limit);
+            const qsizetype n = fittingLengthNear(metrics, piece, limit,
+                                                  candidate ? candidate : size, Stops(size));
+            k = breakLength(piece, n);
+        } else if (!checked) {
+            // Once a line, the sums are checked against the metrics themselves; a font whose
+            // words shape differently side by side is then wrapped by measuring alone.
+            checked = true;
+            if (textAdvance(metrics, piece.first(k)) != breakWidth
+                || textAdvance(metrics, piece.first(overAt)) != rounded(sum)) {
+                out->resize(firstOut);
+                return false;
+            }
+        }
+        out->append(piece.first(k).toString());
+        piece = piece.sliced(k).trimmed();
+        if (work.passed()) {
+            *done = false;
+            return true;
+        }
+    }
+    appendRest(line, piece, out);
+    *done = true;
+    return true;
+}
+
+bool TextWrapper::wrapGrowing(const QString &line, QStringList *out, const WrapWorkLimit &work)
+{
+    // A guess from per-character advances points at the first prefix that reaches the limit;
+    // the exact search then starts there, so it mostly takes two measurements. Growing widths
+    // also settle whether the piece is wider than the limit: it is when that prefix is wider,
+    // and it is not when no prefix, the whole piece included, reaches the limit.
+    QStringView piece(line);
+    while (!piece.isEmpty()) {
+        const qsizetype size = piece.size();
+        const qsizetype candidate = guessReachingLength(caches->guess, piece, limit);
         qsizetype n;
         if (candidate == 0) {
             // Guessed to fit: the piece is about one display line at most, so measure it whole.
@@ -309,38 +504,8 @@ bool wrapGrowingLine(const QFontMetrics &metrics, const QString &line, int limit
     return true;
 }
 
-// Grapheme cluster boundaries of text after its start, its end included.
-QList<qsizetype> clusterBoundaries(const QString &text)
+bool TextWrapper::wrapShaped(const QString &line, QStringList *out, const WrapWorkLimit &work)
 {
-    QList<qsizetype> bounds;
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-    while (finder.toNextBoundary() > 0)
-        bounds.append(finder.position());
-    return bounds;
-}
-
-} // namespace
-
-int textAdvance(const QFontMetrics &metrics, QStringView text)
-{
-    if (text.isEmpty())
-        return 0;
-    // Measure exactly this many characters: the metrics would itemize a longer string whole.
-    return metrics.horizontalAdvance(QString::fromRawData(text.data(), text.size()));
-}
-
-qsizetype fittingLength(const QFontMetrics &metrics, QStringView piece, int limit)
-{
-    return fittingLengthNear(metrics, piece, limit, 1, Stops(piece.size()));
-}
-
-bool wrapScriptLine(const QFontMetrics &metrics, const QString &line, int limit, QStringList *out,
-                    const WrapWorkLimit &work)
-{
-    if (work.passed())
-        return false;
-    if (limit > 0 && widthsGrow(line))
-        return wrapGrowingLine(metrics, line, limit, out, work);
     // The piece is a window into line, so a long line is never copied piece by piece.
     QStringView piece(line);
     QList<qsizetype> bounds;
@@ -363,4 +528,26 @@ bool wrapScriptLine(const QFontMetrics &metrics, const QString &line, int limit,
     }
     appendRest(line, piece, out);
     return true;
+}
+
+bool TextWrapper::wrap(const QString &line, QStringList *out, const WrapWorkLimit &work)
+{
+    if (work.passed())
+        return false;
+    if (limit > 0 && wordsTrusted && wordsAddUp(line)) {
+        bool done = false;
+        if (wrapByWords(line, out, work, &done))
+            return done;
+        wordsTrusted = false;
+    }
+    if (limit > 0 && widthsGrow(line))
+        return wrapGrowing(line, out, work);
+    return wrapShaped(line, out, work);
+}
+
+bool wrapScriptLine(const QFontMetrics &metrics, const QString &line, int limit, QStringList *out,
+                    const WrapWorkLimit &work)
+{
+    TextWrapper wrapper(metrics, limit);
+    return wrapper.wrap(line, out, work);
 }

@@ -57,6 +57,8 @@ private slots:
     void bisectionEqualsLinearScan_data();
     void bisectionEqualsLinearScan();
     void bisectionEqualsLinearScanOnMixedText();
+    void wordWidthsEqualLinearScan_data();
+    void wordWidthsEqualLinearScan();
     void longLinesEqualLinearScan_data();
     void longLinesEqualLinearScan();
     void cueLines_data();
@@ -184,6 +186,54 @@ void tst_TextMapperLayout::bisectionEqualsLinearScanOnMixedText()
         QStringList wrapped;
         wrapScriptLine(metrics, line, limit, &wrapped);
         QCOMPARE(wrapped, linearWrap(metrics, line, limit));
+    }
+}
+
+void tst_TextMapperLayout::wordWidthsEqualLinearScan_data()
+{
+    QTest::addColumn<QString>("family");
+    QTest::newRow("kerned") << QStringLiteral("Liberation Sans");
+    QTest::newRow("serif") << QStringLiteral("Liberation Serif");
+    // Ligatures (ff, fl, ffi) join letters inside words, so words do not add up from letters.
+    QTest::newRow("ligatures") << QStringLiteral("DejaVu Sans");
+}
+
+void tst_TextMapperLayout::wordWidthsEqualLinearScan()
+{
+    // Prose lines, wrapped from the widths of their words in one layout, against the
+    // definition: kerned pairs where words meet blanks, runs of blanks, indentation, words
+    // wider than the area.
+    QFETCH(QString, family);
+    const QFont f = font(30, family);
+    QCOMPARE(QFontInfo(f).family(), family);
+    const QStringList words{
+            "To",      "AVATAR", "office",     "waffle",
+            "fluffy",  "T.V.",   "Yo,",        "\"Quoted\"",
+            "(paren)", "*Cue",   "na\u00efve", "\u20ac5",
+            "\u2014",  "Wa",     "LT",         "extraordinarily-long-compound-words"};
+    QRandomGenerator random(20261226);
+    QStringList script;
+    for (int i = 0; i < 60; ++i) {
+        QString line = i % 5 == 0 ? QStringLiteral("   ") : QString();
+        const int count = 1 + random.bounded(60);
+        for (int w = 0; w < count; ++w) {
+            line += words.at(random.bounded(words.size()));
+            line += random.bounded(6) ? QStringLiteral(" ") : QStringLiteral("   ");
+        }
+        script << line;
+    }
+    const QFontMetrics metrics(f);
+    for (int limit : {60, 173, 250, 401, 800}) {
+        TextWrapper wrapper(metrics, limit);
+        for (const QString &line : qAsConst(script)) {
+            QStringList wrapped;
+            QVERIFY(wrapper.wrap(line, &wrapped));
+            const QStringList expected = linearWrap(metrics, line, limit);
+            if (wrapped != expected)
+                QFAIL(qPrintable(QStringLiteral("limit %1: %2 | %3")
+                                         .arg(limit)
+                                         .arg(wrapped.join(QLatin1Char('|')), expected.join('|'))));
+        }
     }
 }
 
