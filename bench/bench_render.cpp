@@ -1,103 +1,122 @@
-// Frame render against its floor: a fill of the same page, which every frame needs anyway.
+// The worker's pass while the text scrolls, new lines entering at the bottom, against its
+// floor: one fill of the same page image, which every frame has to pay anyway.
 #include "benchscript.h"
 
 #include "rvtextmapper.h"
 
 #include <QElapsedTimer>
-#include <QMutexLocker>
 #include <QPainter>
 
 #include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
+#include <vector>
 
 namespace {
 
 const QStringList &script()
 {
-    static const QStringList lines = BenchScript::prose(64 * 1024);
+    static const QStringList lines = BenchScript::prose(256 * 1024);
     return lines;
 }
 
-// One opaque fill of a page like the mapper's: the floor that every frame has to pay.
-class FillFloor
+// Fills the whole page image through its own painter, as opaque as a frame's fill.
+qint64 fillPageNanoseconds(RvTextMapper &m, int round)
 {
-public:
-    explicit FillFloor(const RvTextMapper &m)
-        : m_page(m.screenWidth, m.screenHeight, m.pageImage.format())
-        , m_area(-1, -1, m.textWidth + 2, m.textHeight + 2)
-    {
-        m_page.fill(Qt::black); // touch every page of memory before timing
-        m_painter.begin(&m_page);
-    }
-    qint64 fillNanoseconds()
-    {
-        QElapsedTimer timer;
-        timer.start();
-        m_painter.fillRect(m_area, (m_round++ % 2) ? Qt::black : Qt::darkGray);
-        const qint64 spent = timer.nsecsElapsed();
-        benchmark::DoNotOptimize(m_page.constBits());
-        return spent;
-    }
-
-private:
-    QImage m_page;
-    QPainter m_painter;
-    QRect m_area;
-    int m_round = 0;
-};
-
-// A full page of text: a line from the middle of the script at the top edge.
-void placeMidScript(RvTextMapper &m)
-{
-    QMutexLocker lock(&m.stateLock);
-    m.firstLine = qMin(20, m.lineCount - 1);
-    m.scrollY = m.lineHeight;
+    RvStateLocker lock(m.stateLock);
+    const QTransform transform = m.pagePainter.worldTransform();
+    QElapsedTimer timer;
+    timer.start();
+    m.pagePainter.resetTransform();
+    m.pagePainter.fillRect(m.pageImage.rect(), (round % 2) ? Qt::black : Qt::darkGray);
+    const qint64 spent = timer.nsecsElapsed();
+    m.pagePainter.setWorldTransform(transform);
+    benchmark::DoNotOptimize(m.pageImage.constBits());
+    return spent;
 }
 
-void BM_Fill(benchmark::State &state)
+double percentile(std::vector<double> values, double p)
 {
-    const auto m =
-            BenchScript::mapper(int(state.range(0)), int(state.range(1)), state.range(2), script());
-    QImage page(m->screenWidth, m->screenHeight, m->pageImage.format());
-    QPainter painter(&page);
-    const QRect area(-1, -1, m->textWidth + 2, m->textHeight + 2);
-    for (auto _ : state) {
-        painter.fillRect(area, Qt::black);
-        benchmark::DoNotOptimize(page.constBits());
-    }
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    return values[std::min(values.size() - 1, size_t(p * double(values.size())))];
 }
 
+// Passes at the worker's own pacing: in each wait one fill of the page is timed, then the
+// pass itself (advance and render, under the lock).
 void BM_RenderFrame(benchmark::State &state)
 {
-    const auto m =
-            BenchScript::mapper(int(state.range(0)), int(state.range(1)), state.range(2), script());
-    placeMidScript(*m);
-    FillFloor floor(*m);
-    m->renderFrame(); // the lines of this page are drawn once, then reused
-    // Each round times one fill and one frame, so that both see the machine alike.
-    QElapsedTimer timer;
-    qint64 rendering = 0, filling = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        filling += floor.fillNanoseconds();
-        state.ResumeTiming();
-        timer.start();
-        m->renderFrame();
-        rendering += timer.nsecsElapsed();
+    const int width = int(state.range(0)), height = int(state.range(1));
+    const int speed = int(state.range(2));
+    const bool panel = state.range(3);
+    const auto m = BenchScript::mapper(width, height, panel, script());
+    {
+        RvStateLocker lock(m->stateLock);
+        m->firstLine = qMin(20, m->lineCount - 1);
+        m->scrollY = m->lineHeight;
+        m->setSpeed(speed);
+        m->startRunning();
+        m->runPass(); // the first page's lines
     }
-    state.counters["fill_ms"] = filling / 1e6 / double(state.iterations());
-    state.counters["x_fill"] = double(rendering) / double(filling);
+    using Clock = std::chrono::steady_clock;
+    const auto length = std::chrono::duration_cast<Clock::duration>(
+            std::chrono::duration<double, std::milli>(BenchScript::passMilliseconds(speed)));
+    const int passes = 900;
+    std::vector<double> passMs, fillMs;
+    int entered = 0;
+    for (auto _ : state) {
+        passMs.clear();
+        fillMs.clear();
+        entered = 0;
+        Clock::time_point deadline = Clock::now();
+        for (int i = 0; i < passes; ++i) {
+            fillMs.push_back(fillPageNanoseconds(*m, i) / 1e6);
+            deadline += length;
+            std::this_thread::sleep_until(deadline);
+            int before;
+            {
+                RvStateLocker lock(m->stateLock);
+                before = m->firstLine;
+            }
+            QElapsedTimer timer;
+            timer.start();
+            m->runPass();
+            passMs.push_back(timer.nsecsElapsed() / 1e6);
+            RvStateLocker lock(m->stateLock);
+            entered += m->firstLine - before;
+        }
+    }
+    double passSum = 0, fillSum = 0;
+    for (double v : passMs)
+        passSum += v;
+    for (double v : fillMs)
+        fillSum += v;
+    const double passMean = passSum / double(passMs.size());
+    const double fillMean = fillSum / double(fillMs.size());
+    state.counters["pass_mean_ms"] = passMean;
+    state.counters["pass_p99_ms"] = percentile(passMs, 0.99);
+    state.counters["pass_max_ms"] = percentile(passMs, 1.0);
+    state.counters["fill_ms"] = fillMean;
+    state.counters["x_fill"] = passMean / fillMean;
+    state.counters["lines_in"] = entered;
+    state.SetLabel("x_fill = mean pass / mean fill of the same page image (goal <= 4 at 1922x1082 "
+                   "speed 25 panel 1); goal pass_p99_ms <= 12 at 3842x2162 speed 25");
 }
 
 void areas(benchmark::internal::Benchmark *b)
 {
-    b->ArgNames({"w", "h", "panel"});
-    for (const auto &size : {std::pair<int, int>(1922, 1082), std::pair<int, int>(1026, 770)})
-        for (int panel : {1, 0})
-            b->Args({size.first, size.second, panel});
-    b->Unit(benchmark::kMillisecond);
+    b->ArgNames({"w", "h", "speed", "panel"});
+    for (const auto &size : {std::pair<int, int>(1922, 1082), std::pair<int, int>(3842, 2162)})
+        for (int speed : {25, 11})
+            b->Args({size.first, size.second, speed, 1});
+    b->Args({1922, 1082, 25, 0});
+    b->Iterations(1);
+    b->Unit(benchmark::kSecond);
 }
 
 } // namespace
 
-BENCHMARK(BM_Fill)->Apply(areas);
 BENCHMARK(BM_RenderFrame)->Apply(areas);

@@ -1,4 +1,5 @@
-// Frames that reach the screen: the real prompting view, running, counting its paints.
+// The real prompting view, paused with its buttons shown or running: the paints that reach the
+// window and the CPU the whole process takes meanwhile.
 #include "benchscript.h"
 
 #include "rvtextmapper.h"
@@ -8,7 +9,6 @@
 #include <QEvent>
 #include <QEventLoop>
 #include <QFile>
-#include <QMutexLocker>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -34,6 +34,7 @@ protected:
 void BM_ScreenFrames(benchmark::State &state)
 {
     const int speed = int(state.range(0));
+    const bool run = state.range(1);
     QTemporaryDir dir;
     // The view reads the settings store: give it an empty one, so the defaults apply.
     for (const QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat}) {
@@ -52,24 +53,41 @@ void BM_ScreenFrames(benchmark::State &state)
     }
     for (auto _ : state) {
         RvViewer view;
-        view.promptQueue({path}, 0);
-        view.showControls(false);
+        view.promptQueue({path}, 0); // paused, the buttons shown
         {
-            QMutexLocker lock(&view.mapper->stateLock);
+            RvStateLocker lock(view.mapper->stateLock);
             view.mapper->setSpeed(speed);
+        }
+        if (run) {
+            view.showControls(false);
             view.mapper->startRunning();
+        }
+        {
+            // Settle first: the first frames draw the lines of the page.
+            QEventLoop loop;
+            QTimer::singleShot(500, &loop, &QEventLoop::quit);
+            loop.exec();
         }
         PaintCounter counter;
         view.installEventFilter(&counter);
+        const double cpu0 = BenchScript::processCpuSeconds();
         QElapsedTimer wall;
         wall.start();
         QEventLoop loop;
         QTimer::singleShot(3000, &loop, &QEventLoop::quit);
         loop.exec();
         const double seconds = wall.nsecsElapsed() / 1e9;
+        const double cpu = BenchScript::processCpuSeconds() - cpu0;
         view.removeEventFilter(&counter);
+        if (view.controlsAreShown() == run) {
+            state.SkipWithError("the view is not in the state measured");
+            return;
+        }
         view.donePrompting();
         state.counters["screen_fps"] = counter.paints / seconds;
+        state.counters["cpu_pct"] = 100.0 * cpu / seconds;
+        state.SetLabel("cpu_pct = 100 * process CPU seconds / wall seconds (goal on the real "
+                       "program on X: <= 3 paused with buttons, <= 25 running at speed 25)");
         state.counters["w"] = view.promptWidth();
         state.counters["h"] = view.promptHeight();
     }
@@ -78,9 +96,11 @@ void BM_ScreenFrames(benchmark::State &state)
 } // namespace
 
 BENCHMARK(BM_ScreenFrames)
-        ->ArgName("speed")
-        ->Arg(0)
-        ->Arg(10)
-        ->Arg(25)
+        ->ArgNames({"speed", "running"})
+        ->Args({0, 1})
+        ->Args({10, 1})
+        ->Args({25, 1})
+        ->Args({25, 0})
+        ->Args({0, 0})
         ->Iterations(1)
         ->Unit(benchmark::kSecond);

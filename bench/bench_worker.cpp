@@ -1,20 +1,20 @@
 // The worker as it runs live: scroll speed against the pacing's nominal figure, passes per
-// second running and paused, and how much of a core prompting takes.
+// second running and paused, and how long a jump keeps the state lock from everyone else.
 #include "benchscript.h"
 
 #include "rvtextmapper.h"
 
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QMutexLocker>
 #include <QTimer>
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <atomic>
+#include <mutex>
 #include <thread>
-
-#include <time.h>
+#include <vector>
 
 namespace {
 
@@ -24,24 +24,9 @@ const QStringList &script()
     return lines;
 }
 
-double processCpuSeconds()
-{
-    timespec ts{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
-    return ts.tv_sec + ts.tv_nsec / 1e9;
-}
-
-// Pixels a second that speed s moves by the pacing: |step| pixels every (tick + 1000) / 60 ms.
-double nominalPixelsPerSecond(int speed)
-{
-    const int step = speed > 10 ? speed - 10 : 1;
-    const int tick = speed > 10 ? 1 : (11 - speed) * 100;
-    return step * 60000.0 / (tick + 1000);
-}
-
 void startAt(RvTextMapper &m, int speed, bool run)
 {
-    QMutexLocker lock(&m.stateLock);
+    RvStateLocker lock(m.stateLock);
     m.toTop();
     m.setSpeed(speed);
     if (run)
@@ -81,7 +66,7 @@ void BM_ScrollSpeed(benchmark::State &state)
             while (!stop.load()) {
                 int p;
                 {
-                    QMutexLocker lock(&m->stateLock);
+                    RvStateLocker lock(m->stateLock);
                     p = m->scrollY - m->firstLine * m->lineHeight;
                 }
                 const qint64 now = clock.nsecsElapsed();
@@ -105,11 +90,13 @@ void BM_ScrollSpeed(benchmark::State &state)
         m->hide();
         const double seconds = (t1 - t0) / 1e9;
         const double measured = seconds > 0 ? (p0 - p1) / seconds : 0;
-        const double nominal = nominalPixelsPerSecond(speed);
+        const double nominal = BenchScript::nominalPixelsPerSecond(speed);
         state.counters["px_per_s"] = measured;
         state.counters["nominal"] = nominal;
         state.counters["dev_pct"] = 100.0 * (measured - nominal) / nominal;
         state.counters["moves_per_s"] = seconds > 0 ? moves / seconds : 0;
+        state.SetLabel("dev_pct = 100 * (px_per_s - nominal) / nominal, nominal = |step| * 60000 "
+                       "/ (tick + 1000); goal |dev_pct| <= 2");
     }
 }
 
@@ -121,18 +108,85 @@ void BM_WorkerPasses(benchmark::State &state)
     for (auto _ : state) {
         startAt(*m, speed, run);
         m->show();
-        const double cpu0 = processCpuSeconds();
         QElapsedTimer wall;
         wall.start();
         const int frames = countFrames(*m, 3000);
         const double seconds = wall.nsecsElapsed() / 1e9;
-        const double cpu = processCpuSeconds() - cpu0;
         m->hide();
         // Each pass announces a frame; a GUI thread that waits for nothing takes each one.
         state.counters["frames_per_s"] = frames / seconds;
-        state.counters["nominal"] = 60000.0 / ((speed > 10 ? 1 : (11 - speed) * 100) + 1000);
-        state.counters["cpu_pct"] = 100.0 * cpu / seconds;
+        state.counters["nominal"] = 1000.0 / BenchScript::passMilliseconds(speed);
+        state.SetLabel("nominal = 60000 / (tick + 1000) passes a second");
     }
+}
+
+enum Jump { CueJump, ToTop, ToBottom };
+
+// The longest time the state lock kept another thread waiting while the GUI thread jumped,
+// from a page far from the target (the cue jump: to the next cue of a page in mid-script), the
+// page there already drawn. A second thread takes and frees the lock over and over meanwhile.
+void BM_JumpLockHold(benchmark::State &state)
+{
+    const auto m = BenchScript::mapper(int(state.range(0)), int(state.range(1)), true, script());
+    const Jump jump = Jump(state.range(2));
+    std::atomic<bool> stop{false};
+    std::atomic<int> rounds{0};
+    QElapsedTimer clock;
+    clock.start();
+    std::mutex waitsLock;
+    std::vector<std::pair<qint64, qint64>> waits; // from, to (ns on clock)
+    std::thread prober([&] {
+        while (!stop.load()) {
+            const qint64 before = clock.nsecsElapsed();
+            m->stateLock.lock();
+            const qint64 after = clock.nsecsElapsed();
+            m->stateLock.unlock();
+            if (after - before > 50000) {
+                std::lock_guard<std::mutex> lock(waitsLock);
+                waits.emplace_back(before, after);
+            }
+            ++rounds;
+            std::this_thread::yield();
+        }
+    });
+    std::vector<double> holds;
+    int round = 0;
+    for (auto _ : state) {
+        {
+            RvStateLocker lock(m->stateLock);
+            // Far from the last place, so that the jump finds none of its lines drawn.
+            m->firstLine = (m->lineCount / 7) * (1 + round++ % 5);
+            m->scrollY = m->lineHeight;
+            m->renderFrame();
+        }
+        const qint64 start = clock.nsecsElapsed();
+        {
+            RvStateLocker lock(m->stateLock);
+            if (jump == CueJump)
+                m->nextCue();
+            else if (jump == ToTop)
+                m->toTop();
+            else
+                m->toBottom();
+        }
+        const qint64 end = clock.nsecsElapsed();
+        // The prober's round that waited through the jump's last hold must be counted.
+        for (const int seen = rounds.load(); rounds.load() < seen + 2;)
+            std::this_thread::yield();
+        qint64 longest = 0;
+        std::lock_guard<std::mutex> lock(waitsLock);
+        for (const auto &w : waits)
+            longest = std::max(longest, std::min(w.second, end) - std::max(w.first, start));
+        waits.clear();
+        holds.push_back(longest / 1e6);
+    }
+    stop = true;
+    prober.join();
+    std::sort(holds.begin(), holds.end());
+    state.counters["hold_max_ms"] = holds.back();
+    state.counters["hold_median_ms"] = holds[holds.size() / 2];
+    state.SetLabel("hold = longest wait of another thread for the lock during the jump; goal "
+                   "hold_max_ms <= 16.7 at 1922x1082");
 }
 
 } // namespace
@@ -147,6 +201,17 @@ BENCHMARK(BM_ScrollSpeed)
         ->Arg(25)
         ->Iterations(1)
         ->Unit(benchmark::kSecond);
+
+BENCHMARK(BM_JumpLockHold)
+        ->ArgNames({"w", "h", "jump"})
+        ->Args({1922, 1082, CueJump})
+        ->Args({1922, 1082, ToTop})
+        ->Args({1922, 1082, ToBottom})
+        ->Args({3842, 2162, CueJump})
+        ->Args({3842, 2162, ToTop})
+        ->Args({3842, 2162, ToBottom})
+        ->Iterations(20)
+        ->Unit(benchmark::kMillisecond);
 
 BENCHMARK(BM_WorkerPasses)
         ->ArgNames({"speed", "running"})

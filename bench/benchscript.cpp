@@ -3,9 +3,10 @@
 #include "rvtextmapper.h"
 
 #include <QFile>
-#include <QMutexLocker>
 
 #include <cstdint>
+
+#include <time.h>
 
 namespace {
 
@@ -97,7 +98,7 @@ QFont promptFont()
 std::unique_ptr<RvTextMapper> mapper(int width, int height, bool panel, const QStringList &lines)
 {
     auto m = std::make_unique<RvTextMapper>(width, height);
-    QMutexLocker lock(&m->stateLock);
+    RvStateLocker lock(m->stateLock);
     m->promptFont = promptFont();
     m->fontMetrics = QFontMetrics(m->promptFont);
     m->fgColor = QColor(255, 255, 255);
@@ -112,6 +113,25 @@ std::unique_ptr<RvTextMapper> mapper(int width, int height, bool panel, const QS
     m->toTop();
     m->renderFrame();
     return m;
+}
+
+double passMilliseconds(int speed)
+{
+    const int tick = speed > 10 ? 1 : (11 - speed) * 100;
+    return (tick + 1000) / 60.0;
+}
+
+double nominalPixelsPerSecond(int speed)
+{
+    const int step = speed > 10 ? speed - 10 : 1;
+    return step * 1000.0 / passMilliseconds(speed);
+}
+
+double processCpuSeconds()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) + double(ts.tv_nsec) / 1e9;
 }
 
 qint64 peakResidentBytes()

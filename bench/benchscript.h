@@ -22,6 +22,14 @@ QFont promptFont();
 // (font, metrics, white on black, green cue), with the script laid out.
 std::unique_ptr<RvTextMapper> mapper(int width, int height, bool panel, const QStringList &lines);
 
+// The length of one worker pass at the given speed, in milliseconds: (tick + 1000) / 60.
+double passMilliseconds(int speed);
+// Pixels a second that the speed moves the text by that pacing: |step| pixels a pass.
+double nominalPixelsPerSecond(int speed);
+
+// CPU time this process has used, all threads, in seconds.
+double processCpuSeconds();
+
 // Peak and current resident memory of this process, in bytes (0 where unknown).
 qint64 peakResidentBytes();
 qint64 residentBytes();

@@ -1,5 +1,7 @@
 #include "rvedit.h"
 
+#include "artpalette.h"
+#include "editorlayout.h"
 #include "rvcuemarks.h"
 #include "rvimagebutton.h"
 #include "rvlinefile.h"
@@ -21,13 +23,10 @@ namespace {
 // part of the window and the script reads light on dark like the queue list.
 QPalette editorPalette()
 {
-    QPalette pal(QColor(0x26, 0x2b, 0x34), QColor(0x0f, 0x12, 0x17)); // button, window
-    pal.setColor(QPalette::WindowText, QColor(0xee, 0xf1, 0xf5));
-    pal.setColor(QPalette::ButtonText, QColor(0xee, 0xf1, 0xf5));
-    pal.setColor(QPalette::Base, QColor(17, 21, 27));
-    pal.setColor(QPalette::Text, QColor(226, 231, 237));
-    pal.setColor(QPalette::Highlight, QColor(255, 168, 46));
-    pal.setColor(QPalette::HighlightedText, QColor(26, 18, 5));
+    QPalette pal(Art::Palette::faceBottom, Art::Palette::deep); // button, window
+    pal.setColor(QPalette::WindowText, Art::Palette::text);
+    pal.setColor(QPalette::ButtonText, Art::Palette::text);
+    Art::Palette::setWellColors(pal);
     return pal;
 }
 
@@ -52,14 +51,14 @@ RvEdit::RvEdit(QString path)
         if (readScriptBytes(path, &bytes))
             textEdit->setScriptText(decodeScriptText(bytes));
         else if (QFileInfo::exists(path))
-            unreadFile = path;
+            unreadablePath = path;
         fileName = path;
     } else {
         fileName = scratchScriptPath();
     }
     updateCaption();
 
-    textEdit->move(0, 60);
+    textEdit->move(0, EditorLayout::textTop);
     textEdit->resize(width() - textEdit->x(), height() - textEdit->y());
     textEdit->show();
     textEdit->document()->setModified(false);
@@ -91,6 +90,7 @@ RvImageButton *RvEdit::makeButton(const char *image, const QString &toolTip)
 {
     auto *button = new RvImageButton(findImage(QLatin1String(image)), this);
     button->setToolTip(toolTip);
+    m_placedButtons.append({button, &EditorLayout::button(image)});
     return button;
 }
 
@@ -143,7 +143,7 @@ void RvEdit::writeFile()
     // temporary file that replaces the old one only when complete; where none can be made,
     // the save fails and the text stays here for Save As elsewhere.
     const bool overUnread =
-            !unreadFile.isEmpty() && fileName == unreadFile && QFileInfo::exists(fileName);
+            !unreadablePath.isEmpty() && fileName == unreadablePath && QFileInfo::exists(fileName);
     if (!overUnread && writeTextFile(fileName, textEdit->scriptText().toUtf8())) {
         textEdit->document()->setModified(false);
         showInfo(tr("Saved changes to: ") + fileName);
@@ -226,24 +226,14 @@ void RvEdit::undoText()
 void RvEdit::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    painter.drawImage(width() / 2 - 190, 0, findImage(QStringLiteral("e_bg")));
+    painter.drawImage(EditorLayout::stripX(width()), 0, findImage(QStringLiteral("e_bg")));
 }
 
 void RvEdit::resizeEvent(QResizeEvent *)
 {
-    if (!selectButton)
+    if (!textEdit)
         return; // not built yet
-    const int w = width();
-    const int c = w / 2;
-    textEdit->resize(w - textEdit->x(), height() - textEdit->y());
-    saveButton->move(c - 158, 3);
-    saveAsButton->move(c - 158, 19);
-    undoButton->move(c + 16, 3);
-    addCueButton->move(c + 75, 3);
-    noCueButton->move(c + 74, 19);
-    closeButton->move(w - 40, 3);
-    copyButton->move(c - 100, 3);
-    pasteButton->move(c - 42, 3);
-    cutButton->move(c - 100, 19);
-    selectButton->move(c - 42, 19);
+    textEdit->resize(width() - textEdit->x(), height() - textEdit->y());
+    for (const PlacedButton &placed : std::as_const(m_placedButtons))
+        placed.button->move(EditorLayout::position(*placed.place, width()));
 }

@@ -1,8 +1,12 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QWidget>
 
+namespace EditorLayout {
+struct Button;
+}
 class RvImageButton;
 class RvScriptArea;
 
@@ -45,7 +49,7 @@ private:
     void updateCaption();
 
     QString fileName;
-    QString unreadFile; // opened on a file that exists but could not be read
+    QString unreadablePath; // opened on a file that exists but could not be read
     bool m_abandonConfirmed = false;
     RvScriptArea *textEdit = nullptr;
     RvImageButton *saveButton = nullptr;
@@ -58,4 +62,12 @@ private:
     RvImageButton *pasteButton = nullptr;
     RvImageButton *selectButton = nullptr;
     RvImageButton *undoButton = nullptr;
+
+    // Every button with its place in the bar, which follows the window's width.
+    struct PlacedButton
+    {
+        RvImageButton *button;
+        const EditorLayout::Button *place;
+    };
+    QList<PlacedButton> m_placedButtons;
 };

@@ -2,42 +2,14 @@
 
 #include "rvframetext.h"
 
-#include <QMutexLocker>
-
-#include <cstdlib>
-
-namespace {
-
-QString twoDigits(qint64 value)
-{
-    return value < 10 ? QLatin1Char('0') + QString::number(value) : QString::number(value);
-}
-
-} // namespace
-
-QString elapsedText(qint64 milliseconds)
-{
-    const qint64 minutes = milliseconds / 60000;
-    const qint64 seconds = (milliseconds / 1000) % 60;
-    return twoDigits(minutes) + QLatin1Char(':') + twoDigits(seconds);
-}
-
-QString speedText(int step, int tick)
-{
-    const int number = step == 0 ? 0 : std::abs(step) + 10 - tick / 100;
-    return QStringLiteral("Speed: ") + QString::number(number);
-}
-
 void RvTextMapper::renderFrame()
 {
-    QMutexLocker locker(&stateLock);
     drawFrameCached();
     announceFrame();
 }
 
 void RvTextMapper::clearFrame()
 {
-    QMutexLocker locker(&stateLock);
     if (lineCount == 0)
         return;
     if (pagePainter.isActive())
@@ -63,7 +35,6 @@ void RvTextMapper::drawFrameCached()
 
 void RvTextMapper::drawFrame(RvLineCache *cache)
 {
-    QMutexLocker locker(&stateLock);
     if (lineCount == 0 || !pagePainter.isActive())
         return;
 
@@ -146,7 +117,6 @@ void RvTextMapper::drawFrame(RvLineCache *cache)
 
 void RvTextMapper::applyMirror(bool h, bool v)
 {
-    QMutexLocker locker(&stateLock);
     // Pixels are areas here, so a flip that sends pixel x to pixel w - 1 - x turns about w:
     // the offsets are one more than the pixel formulas (x to textWidth - x when mirrored
     // horizontally only, to textWidth - 1 - x both ways; y to textHeight - 1 - y).

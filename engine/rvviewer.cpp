@@ -1,5 +1,6 @@
 #include "rvviewer.h"
 
+#include "rvdesktop.h"
 #include "rvimagebutton.h"
 #include "rvlinefile.h"
 #include "rvnamedimages.h"
@@ -8,11 +9,8 @@
 
 #include <QCloseEvent>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QMessageBox>
-#include <QMutexLocker>
 #include <QPainter>
-#include <QScreen>
 
 namespace {
 
@@ -27,8 +25,7 @@ RvViewer::RvViewer()
     : QWidget(nullptr)
 {
     // The whole desktop, one pixel beyond each of its edges.
-    const QScreen *screen = QGuiApplication::primaryScreen();
-    const QRect desktop = screen ? screen->virtualGeometry() : QRect(0, 0, 1024, 768);
+    const QRect desktop = desktopGeometry();
     viewWidth = desktop.width() + 2;
     viewHeight = desktop.height() + 2;
     setGeometry(-1, -1, viewWidth, viewHeight);
@@ -56,7 +53,7 @@ RvViewer::RvViewer()
     const QColor background =
             storedColor(settings, RvSettings::BGColorR, RvSettings::BGColorG, RvSettings::BGColorB);
     {
-        QMutexLocker lock(&mapper->stateLock);
+        RvStateLocker lock(mapper->stateLock);
         mapper->promptFont = font;
         mapper->fontMetrics = QFontMetrics(font);
         mapper->fgColor = storedColor(settings, RvSettings::FGColorR, RvSettings::FGColorG,
@@ -119,7 +116,10 @@ void RvViewer::placeButtons()
 void RvViewer::showControls(bool show)
 {
     if (show) {
-        mapper->pause();
+        {
+            RvStateLocker lock(mapper->stateLock);
+            mapper->pause();
+        }
         controlsShown = true;
         prevButton->setVisible(current > 0);
         topButton->show();
@@ -154,14 +154,20 @@ void RvViewer::loadScript()
     }
 
     const QString path = queue.at(current);
+    {
+        // The previous script's lines are not kept while the next one is read.
+        RvStateLocker lock(mapper->stateLock);
+        mapper->inputLines.clear();
+    }
     QStringList lines;
     readTextLines(path, &lines);
 
     bool loaded = false;
+    bool cut = false;
     {
         // One hold, so the worker never renders a half-loaded script.
-        QMutexLocker lock(&mapper->stateLock);
-        mapper->inputLines = lines;
+        RvStateLocker lock(mapper->stateLock);
+        mapper->inputLines = std::move(lines);
         loaded = !mapper->inputLines.isEmpty();
         if (!loaded) {
             mapper->clearFrame();
@@ -169,6 +175,7 @@ void RvViewer::loadScript()
             mapper->scriptName = QFileInfo(path).fileName();
             mapper->setPromptHelper(promptHelper);
             mapper->layoutText();
+            cut = mapper->layoutCut;
             mapper->setSpeed(initialSpeed);
             mapper->applyMirror(hMirror, vMirror);
             mapper->toTop();
@@ -185,6 +192,11 @@ void RvViewer::loadScript()
         raise();
         activateWindow();
         setFocus(Qt::OtherFocusReason);
+        if (cut) {
+            showWarning(tr("This script is too long to lay out in full; only its beginning is "
+                           "shown: ")
+                        + path);
+        }
     }
     showControls(true);
 }
@@ -205,22 +217,31 @@ void RvViewer::nextScript()
 
 void RvViewer::donePrompting()
 {
-    mapper->pause();
+    {
+        RvStateLocker lock(mapper->stateLock);
+        mapper->pause();
+    }
     showControls(false);
-    // Waits for the worker to leave its loop; no lock may be held here.
+    // Waits for the worker to leave its loop.
     mapper->hide();
     hide();
 }
 
 void RvViewer::topOfScript()
 {
-    mapper->toTop();
+    {
+        RvStateLocker lock(mapper->stateLock);
+        mapper->toTop();
+    }
     showControls(true);
 }
 
 void RvViewer::bottomOfScript()
 {
-    mapper->toBottom();
+    {
+        RvStateLocker lock(mapper->stateLock);
+        mapper->toBottom();
+    }
     showControls(true);
 }
 
@@ -240,7 +261,7 @@ void RvViewer::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.setCompositionMode(QPainter::CompositionMode_Source);
 
-    QMutexLocker lock(&mapper->stateLock);
+    RvStateLocker lock(mapper->stateLock);
     const bool panel = mapper->promptHelper;
     const int left = mapper->helperWidth;
     if (mapper->pageImage.isNull()) {

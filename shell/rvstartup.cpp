@@ -1,5 +1,6 @@
 #include "rvstartup.h"
 
+#include "rvbuildconfig.h"
 #include "rvedit.h"
 #include "rvui.h"
 #include "splashwindow.h"
@@ -11,13 +12,9 @@
 #include <QEvent>
 #include <QUrl>
 
-#ifndef VELORA_WEB_ADDRESS
-#    define VELORA_WEB_ADDRESS "https://velora.example.org/"
-#endif
-
 namespace {
 
-class QuitOnClose : public QObject
+class CloseEditorsAndQuit : public QObject
 {
 public:
     using QObject::QObject;
@@ -52,11 +49,6 @@ private:
 
 } // namespace
 
-QPoint queueWindowOrigin(const QSize &desktop)
-{
-    return QPoint(desktop.width() / 2 - 253, desktop.height() / 2 - 202);
-}
-
 QString webAddress()
 {
     return QStringLiteral(VELORA_WEB_ADDRESS);
@@ -84,9 +76,9 @@ void openStartupArgument(RvUI *window, const QStringList &arguments)
         window->luAdd(argument);
 }
 
-void makeMainWidget(QWidget *window)
+void closeEditorsAndQuitOnClose(QWidget *window)
 {
-    window->installEventFilter(new QuitOnClose(window));
+    window->installEventFilter(new CloseEditorsAndQuit(window));
 }
 
 void raiseSplashWindows()

@@ -1,6 +1,9 @@
 #include "rvui.h"
 
+#include "artpalette.h"
 #include "license.h"
+#include "queuelayout.h"
+#include "rvdesktop.h"
 #include "rvimagebutton.h"
 #include "rvmodebutton.h"
 #include "rvnamedimages.h"
@@ -12,11 +15,8 @@
 
 #include <QDesktopServices>
 #include <QDir>
-#include <QGuiApplication>
 #include <QListWidget>
-#include <QMutexLocker>
 #include <QPixmap>
-#include <QScreen>
 #include <QUrl>
 
 namespace {
@@ -28,7 +28,7 @@ QPixmap namedPixmap(const char *name)
 
 // Transparent parts of a colour button's picture show this colour. Setting it only when it
 // changed keeps the window's paint handler from scheduling paints of its own.
-void showColor(RvImageButton *button, const QColor &color)
+void setBackgroundColorIfChanged(RvImageButton *button, const QColor &color)
 {
     if (button->autoFillBackground() && button->palette().color(QPalette::Button) == color)
         return;
@@ -48,10 +48,9 @@ RvUI::RvUI()
     setWindowIcon(namedPixmap("icon_16"));
     setFont(QFont(QStringLiteral("Helvetica"), 12, QFont::Normal, false));
 
-    const QScreen *screen = QGuiApplication::primaryScreen();
-    const QSize desktop = screen ? screen->virtualSize() : QSize(1024, 768);
-    setGeometry(QRect(queueWindowOrigin(desktop), QSize(507, 405)));
-    setFixedSize(507, 405);
+    setGeometry(
+            QRect(QueueLayout::windowOrigin(desktopGeometry().size()), QueueLayout::windowSize));
+    setFixedSize(QueueLayout::windowSize);
 
     QPalette pal = palette();
     pal.setBrush(QPalette::Window, QBrush(namedPixmap("ui_bg")));
@@ -68,15 +67,15 @@ RvUI::RvUI()
     if (!RvSettings().readBool(RvSettings::LicenseAccept))
         license->exec();
 
-    connect(addButton("ui_prompt", 11, 11, tr("Start prompting the scripts in the queue")),
+    connect(addButton("ui_prompt", tr("Start prompting the scripts in the queue")),
             &QToolButton::clicked, this, &RvUI::startPrompting);
-    connect(addButton("ui_quit", 437, 11, tr("Close this application")), &QToolButton::clicked,
-            this, &QWidget::close);
-    connect(addButton("ui_help", 438, 57, tr("View the manual")), &QToolButton::clicked, this,
+    connect(addButton("ui_quit", tr("Close this application")), &QToolButton::clicked, this,
+            &QWidget::close);
+    connect(addButton("ui_help", tr("View the manual")), &QToolButton::clicked, this,
             &RvUI::getHelp);
-    connect(addButton("ui_about", 430, 292, tr("View info about this application")),
-            &QToolButton::clicked, this, &RvUI::showAbout);
-    connect(addButton("ui_web", 430, 353, tr("Visit") + QLatin1Char(' ') + webSiteName()),
+    connect(addButton("ui_about", tr("View info about this application")), &QToolButton::clicked,
+            this, &RvUI::showAbout);
+    connect(addButton("ui_web", tr("Visit") + QLatin1Char(' ') + webSiteName()),
             &QToolButton::clicked, this, &RvUI::gotoWebPage);
 
     // The mirror buttons take their size from the picture they show at start-up.
@@ -88,75 +87,67 @@ RvUI::RvUI()
     const struct
     {
         RvModeButton *button;
-        int y;
+        const char *place;
         const char *tip;
         void (RvUI::*slot)();
     } modes[] = {
-            {h0v0Button, 108, "Prompt scripts with no mirroring", &RvUI::h0v0Mirror},
-            {h1v0Button, 150, "Prompt scripts using a horizontal mirror", &RvUI::h1v0Mirror},
-            {h1v1Button, 192, "Prompt scripts using a horizontal mirror and vertical mirror",
+            {h0v0Button, "ui_h0v0", "Prompt scripts with no mirroring", &RvUI::h0v0Mirror},
+            {h1v0Button, "ui_h1v0", "Prompt scripts using a horizontal mirror", &RvUI::h1v0Mirror},
+            {h1v1Button, "ui_h1v1", "Prompt scripts using a horizontal mirror and vertical mirror",
              &RvUI::h1v1Mirror},
-            {h0v1Button, 234, "Prompt scripts using a vertical mirror", &RvUI::h0v1Mirror},
+            {h0v1Button, "ui_h0v1", "Prompt scripts using a vertical mirror", &RvUI::h0v1Mirror},
     };
     for (const auto &mode : modes) {
         connect(mode.button, &QToolButton::clicked, this, mode.slot);
         mode.button->setToolTip(tr(mode.tip));
         mode.button->setFocusPolicy(Qt::NoFocus);
-        mode.button->move(434, mode.y);
+        mode.button->move(QueueLayout::place(mode.place).rect.topLeft());
     }
 
-    connect(addButton("ui_font", 116, 20, tr("Change the prompting font")), &QToolButton::clicked,
-            this, &RvUI::fontSet);
-    fontColorButton = addButton("ui_font_color", 180, 20, tr("Change the prompting font color"));
+    connect(addButton("ui_font", tr("Change the prompting font")), &QToolButton::clicked, this,
+            &RvUI::fontSet);
+    fontColorButton = addButton("ui_font_color", tr("Change the prompting font color"));
     connect(fontColorButton, &QToolButton::clicked, this, &RvUI::fontColor);
-    bgColorButton = addButton("ui_bg_color", 243, 20, tr("Change the prompting background color"));
+    bgColorButton = addButton("ui_bg_color", tr("Change the prompting background color"));
     connect(bgColorButton, &QToolButton::clicked, this, &RvUI::bgColor);
-    cueColorButton =
-            addButton("ui_cue_color", 340, 20, tr("Change the cue and progress-indicator color"));
+    cueColorButton = addButton("ui_cue_color", tr("Change the cue and progress-indicator color"));
     connect(cueColorButton, &QToolButton::clicked, this, &RvUI::cueColor);
 
     queueList = new QListWidget(this);
     queueList->setSelectionMode(QAbstractItemView::SingleSelection);
-    queueList->setGeometry(10, 100, 193, 272);
+    queueList->setGeometry(QueueLayout::list);
     queueList->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     // Dark like the window around it, with the artwork's accent for the current entry.
     QPalette listPalette = queueList->palette();
-    listPalette.setColor(QPalette::Base, QColor(17, 21, 27));
-    listPalette.setColor(QPalette::Text, QColor(226, 231, 237));
-    listPalette.setColor(QPalette::Highlight, QColor(255, 168, 46));
-    listPalette.setColor(QPalette::HighlightedText, QColor(26, 18, 5));
+    Art::Palette::setWellColors(listPalette);
     queueList->setPalette(listPalette);
 
     const struct
     {
         const char *image;
-        int x, y;
         const char *tip;
         void (RvUI::*slot)();
     } commands[] = {
-            {"ui_add", 224, 134, "Add a script to the script queue", &RvUI::addFromDialog},
-            {"ui_paste", 312, 134, "Paste a script to the script queue", &RvUI::luPaste},
-            {"ui_remove", 224, 163, "Remove the selected script from the script queue",
-             &RvUI::luRemove},
-            {"ui_cut", 312, 163, "Cut the selected script from the script queue", &RvUI::luCut},
-            {"ui_move_up", 224, 231, "Move the selected script up in the script queue",
-             &RvUI::luMoveUp},
-            {"ui_first", 312, 231, "Move the selected script to the top of the script queue",
+            {"ui_add", "Add a script to the script queue", &RvUI::addFromDialog},
+            {"ui_paste", "Paste a script to the script queue", &RvUI::luPaste},
+            {"ui_remove", "Remove the selected script from the script queue", &RvUI::luRemove},
+            {"ui_cut", "Cut the selected script from the script queue", &RvUI::luCut},
+            {"ui_move_up", "Move the selected script up in the script queue", &RvUI::luMoveUp},
+            {"ui_first", "Move the selected script to the top of the script queue",
              &RvUI::luMoveTop},
-            {"ui_move_down", 224, 260, "Move the selected script down in the script queue",
+            {"ui_move_down", "Move the selected script down in the script queue",
              &RvUI::luMoveDown},
-            {"ui_last", 312, 260, "Move the selected script to the bottom of the script queue",
+            {"ui_last", "Move the selected script to the bottom of the script queue",
              &RvUI::luMoveBottom},
-            {"ui_load", 11, 373, "Load a previously saved script queue", &RvUI::loadFromDialog},
-            {"ui_save", 102, 373, "Save the current script queue for future use", &RvUI::luSave},
-            {"ui_edit", 212, 297, "Edit the selected script", &RvUI::luEdit},
-            {"ui_new", 305, 297, "Create a new script and start editing it", &RvUI::luNewScript},
-            {"ui_settings", 430, 315, "Change the settings for this software",
-             &RvUI::showPreferences},
+            {"ui_load", "Load a previously saved script queue", &RvUI::loadFromDialog},
+            {"ui_save", "Save the current script queue for future use", &RvUI::luSave},
+            {"ui_edit", "Edit the selected script", &RvUI::luEdit},
+            {"ui_new", "Create a new script and start editing it", &RvUI::luNewScript},
+            {"ui_settings", "Change the settings for this software", &RvUI::showPreferences},
     };
     for (const auto &command : commands) {
-        connect(addButton(command.image, command.x, command.y, tr(command.tip)),
-                &QToolButton::clicked, this, command.slot);
+        connect(addButton(command.image, tr(command.tip)), &QToolButton::clicked, this,
+                command.slot);
     }
 }
 
@@ -173,13 +164,13 @@ void RvUI::loadFromDialog()
 
 RvUI::~RvUI() = default;
 
-RvImageButton *RvUI::addButton(const char *image, int x, int y, const QString &toolTip)
+RvImageButton *RvUI::addButton(const char *image, const QString &toolTip)
 {
     auto *button = new RvImageButton(findImage(QString::fromLatin1(image)), this);
     button->setToolTip(toolTip);
     // Buttons never take the keyboard focus, so the queue list keeps it.
     button->setFocusPolicy(Qt::NoFocus);
-    button->move(x, y);
+    button->move(QueueLayout::place(image).rect.topLeft());
     return button;
 }
 
@@ -253,13 +244,13 @@ void RvUI::paintEvent(QPaintEvent *)
 {
     QColor text, background, cue;
     {
-        QMutexLocker locker(&viewer->mapper->stateLock);
+        RvStateLocker locker(viewer->mapper->stateLock);
         text = viewer->mapper->fgColor;
         background = viewer->mapper->bgColor;
         cue = viewer->mapper->cueColor;
     }
-    showColor(fontColorButton, text);
-    showColor(bgColorButton, background);
-    showColor(cueColorButton, cue);
+    setBackgroundColorIfChanged(fontColorButton, text);
+    setBackgroundColorIfChanged(bgColorButton, background);
+    setBackgroundColorIfChanged(cueColorButton, cue);
     refreshMirrorButtons();
 }

@@ -58,7 +58,7 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    RvImageButton *addButton(const char *image, int x, int y, const QString &toolTip);
+    RvImageButton *addButton(const char *image, const QString &toolTip);
     void refreshQueueList();
     void refreshMirrorButtons();
     void openEditor(const QString &path);

@@ -95,12 +95,15 @@ void drawFace(QPainter &p, const QRectF &rect, Face face, qreal radius, int corn
     if (face != Face::Flat) {
         p.setClipPath(path);
         p.setPen(QPen(QColor(255, 255, 255, face == Face::Primary ? 90 : 28), 1));
-        p.drawLine(QPointF(r.left() + radius, r.top() + 1), QPointF(r.right() - radius, r.top() + 1));
+        p.drawLine(QPointF(r.left() + radius, r.top() + 1),
+                   QPointF(r.right() - radius, r.top() + 1));
     }
     if (face == Face::Current) {
         // Second ring inside the first: the current choice reads at a glance.
         p.setClipping(false);
-        p.setPen(QPen(QColor(Palette::accent.red(), Palette::accent.green(), Palette::accent.blue(), 120), 1));
+        p.setPen(QPen(
+                QColor(Palette::accent.red(), Palette::accent.green(), Palette::accent.blue(), 120),
+                1));
         p.setBrush(Qt::NoBrush);
         p.drawPath(roundedRect(r.adjusted(1, 1, -1, -1), qMax<qreal>(0, radius - 1), corners));
     }
@@ -126,7 +129,8 @@ void drawIconText(QPainter &p, const QRectF &rect, Icon icon, qreal iconSize, co
     const qreal total = (icon ? iconSize : 0) + gap + textWidth;
     qreal x = qRound(rect.left() + (rect.width() - total) / 2);
     if (icon) {
-        const QRectF box(x, qRound(rect.top() + (rect.height() - iconSize) / 2), iconSize, iconSize);
+        const QRectF box(x, qRound(rect.top() + (rect.height() - iconSize) / 2), iconSize,
+                         iconSize);
         p.save();
         p.setRenderHint(QPainter::Antialiasing);
         icon(p, box, iconColor);

@@ -6,7 +6,7 @@ Picture finish(const Picture &drawn)
 {
     // The table stores straight (not premultiplied) colour; opaque pictures get alpha 0xff.
     const QImage::Format format = drawn.alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32;
-    return { drawn.name, drawn.image.convertToFormat(format), drawn.alpha };
+    return {drawn.name, drawn.image.convertToFormat(format), drawn.alpha};
 }
 
 } // namespace
@@ -14,14 +14,14 @@ Picture finish(const Picture &drawn)
 QList<Picture> drawArtwork()
 {
     const QImage queueBackground = drawQueueBackground();
-    QList<Picture> drawn {
-        { QStringLiteral("splash"), drawSplash(), false },
-        { QStringLiteral("about"), drawAbout(), false },
-        { QStringLiteral("icon_16"), drawIcon16(), true },
-        { QStringLiteral("ui_bg"), queueBackground, false },
+    QList<Picture> drawn{
+            {QStringLiteral("splash"), drawSplash(), false},
+            {QStringLiteral("about"), drawAbout(), false},
+            {QStringLiteral("icon_16"), drawIcon16(), true},
+            {QStringLiteral("ui_bg"), queueBackground, false},
     };
     drawn << drawQueueButtons(queueBackground) << drawViewButtons();
-    drawn << Picture { QStringLiteral("e_bg"), drawEditorStrip(), false };
+    drawn << Picture{QStringLiteral("e_bg"), drawEditorStrip(), false};
     drawn << drawEditorButtons();
 
     QList<Picture> all;

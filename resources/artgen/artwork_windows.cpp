@@ -1,5 +1,6 @@
 #include "artstyle.h"
 #include "artwork.h"
+#include "editorlayout.h"
 #include "queuelayout.h"
 
 #include <QLinearGradient>
@@ -67,7 +68,7 @@ void drawPrompterMotif(QPainter &p, const QRectF &area, int lines)
     const qreal pitch = area.height() / lines;
     const qreal thickness = qMax<qreal>(2, pitch * 0.36);
     const int reading = lines / 2;
-    static const qreal lengths[] = { 0.92, 0.78, 1.0, 0.64, 0.86, 0.97, 0.7, 0.9, 0.58, 0.82 };
+    static const qreal lengths[] = {0.92, 0.78, 1.0, 0.64, 0.86, 0.97, 0.7, 0.9, 0.58, 0.82};
     for (int i = 0; i < lines; ++i) {
         const qreal y = area.top() + i * pitch + (pitch - thickness) / 2;
         const qreal len = (area.width() - pitch) * lengths[i % 10];
@@ -210,7 +211,7 @@ QImage drawIcon16()
 QImage drawQueueBackground()
 {
     using namespace QueueLayout;
-    QImage image = canvas(507, 405);
+    QImage image = canvas(windowSize.width(), windowSize.height());
     QPainter p(&image);
     fillBackdrop(p, image.rect());
 
@@ -256,7 +257,8 @@ QImage drawEditorStrip()
 {
     // Flat in the editor window's own colour outside the card, so the strip reads as part of
     // the window at any width.
-    QImage image = canvas(380, 55, Palette::deep);
+    QImage image = canvas(EditorLayout::stripSize.width(), EditorLayout::stripSize.height(),
+                          Palette::deep);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(QPen(Palette::panelEdge, 1));
@@ -271,15 +273,15 @@ QImage drawEditorStrip()
         const char *caption;
     };
     static const Group groups[] = {
-        { 32, 84, "FILE" },
-        { 90, 200, "CLIPBOARD" },
-        { 206, 258, "EDIT" },
-        { 264, 349, "CUE MARKS" },
+            {32, 84, "FILE"},
+            {90, 200, "CLIPBOARD"},
+            {206, 258, "EDIT"},
+            {264, 349, "CUE MARKS"},
     };
     for (const Group &g : groups)
         drawCaption(p, (g.left + g.right) / 2, 37, QString::fromLatin1(g.caption),
                     Qt::AlignHCenter);
-    for (const int x : { 87, 203, 261 })
+    for (const int x : {87, 203, 261})
         p.fillRect(QRect(x, 5, 1, 42), Palette::panelEdge);
     return image;
 }

@@ -5,6 +5,7 @@
 
 #include "artstyle.h"
 #include "artwork.h"
+#include "editorlayout.h"
 #include "queuelayout.h"
 #include "tablewriter.h"
 
@@ -30,7 +31,8 @@ const QImage &pictureNamed(const QList<Picture> &pictures, const QString &name)
 // The pictures put together as the windows show them, to check that they line up.
 QList<Picture> previews(const QList<Picture> &pictures)
 {
-    QImage queue = pictureNamed(pictures, QStringLiteral("ui_bg")).convertToFormat(QImage::Format_RGB32);
+    QImage queue =
+            pictureNamed(pictures, QStringLiteral("ui_bg")).convertToFormat(QImage::Format_RGB32);
     QPainter q(&queue);
     for (const QueueLayout::Place &place : QueueLayout::places) {
         QString name = QString::fromLatin1(place.name);
@@ -42,8 +44,8 @@ QList<Picture> previews(const QList<Picture> &pictures)
     q.fillRect(QueueLayout::list, Qt::white);
     q.end();
 
-    const char *bar[] = { "ui_prev_script", "ui_top_script", "ui_menu", "ui_bottom_script",
-                          "ui_next_script" };
+    const char *bar[] = {"ui_prev_script", "ui_top_script", "ui_menu", "ui_bottom_script",
+                         "ui_next_script"};
     QImage view(420, 70, QImage::Format_RGB32);
     view.fill(Qt::black);
     QPainter v(&view);
@@ -55,29 +57,22 @@ QList<Picture> previews(const QList<Picture> &pictures)
     }
     v.end();
 
-    // The editor bar of a 600-pixel window: c = 300, strip at c - 190.
-    struct Button
-    {
-        const char *name;
-        int x, y;
-    };
-    const Button editorButtons[] = {
-        { "e_save", 142, 3 }, { "e_save_as", 142, 19 }, { "e_undo", 316, 3 },
-        { "e_add_cue", 375, 3 }, { "e_no_cue", 374, 19 }, { "e_close", 560, 3 },
-        { "e_copy", 200, 3 }, { "e_paste", 258, 3 }, { "e_cut", 200, 19 }, { "e_select", 258, 19 },
-    };
-    QImage editor(600, 70, QImage::Format_RGB32);
+    // The editor bar of a window at its initial width.
+    constexpr int editorWidth = 600;
+    QImage editor(editorWidth, 70, QImage::Format_RGB32);
     editor.fill(Art::Palette::deep);
     QPainter e(&editor);
-    e.drawImage(110, 0, pictureNamed(pictures, QStringLiteral("e_bg")));
-    for (const Button &b : editorButtons)
-        e.drawImage(b.x, b.y, pictureNamed(pictures, QString::fromLatin1(b.name)));
-    e.fillRect(0, 60, 600, 10, QColor(17, 21, 27));
+    e.drawImage(EditorLayout::stripX(editorWidth), 0,
+                pictureNamed(pictures, QStringLiteral("e_bg")));
+    for (const EditorLayout::Button &b : EditorLayout::buttons)
+        e.drawImage(EditorLayout::position(b, editorWidth),
+                    pictureNamed(pictures, QString::fromLatin1(b.name)));
+    e.fillRect(0, EditorLayout::textTop, editorWidth, 10, Art::Palette::well);
     e.end();
 
-    return { { QStringLiteral("preview: queue window"), queue, false },
-             { QStringLiteral("preview: pause bar"), view, false },
-             { QStringLiteral("preview: editor bar"), editor, false } };
+    return {{QStringLiteral("preview: queue window"), queue, false},
+            {QStringLiteral("preview: pause bar"), view, false},
+            {QStringLiteral("preview: editor bar"), editor, false}};
 }
 
 QImage contactSheet(const QList<Picture> &table)
@@ -99,7 +94,7 @@ QImage contactSheet(const QList<Picture> &table)
             y += rowHeight + labelHeight + margin;
             rowHeight = 0;
         }
-        cells.append({ QPoint(x, y), &pic });
+        cells.append({QPoint(x, y), &pic});
         x += w + margin;
         rowHeight = qMax(rowHeight, pic.image.height());
     }
@@ -110,7 +105,8 @@ QImage contactSheet(const QList<Picture> &table)
     // A checkerboard shows which parts of a picture are transparent.
     for (int cy = 0; cy < height; cy += 8) {
         for (int cx = 0; cx < width; cx += 8)
-            p.fillRect(cx, cy, 8, 8, ((cx + cy) / 8) % 2 ? QColor(0x5a, 0x5a, 0x5a) : QColor(0x6a, 0x6a, 0x6a));
+            p.fillRect(cx, cy, 8, 8,
+                       ((cx + cy) / 8) % 2 ? QColor(0x5a, 0x5a, 0x5a) : QColor(0x6a, 0x6a, 0x6a));
     }
     p.setFont(Art::font(10, false));
     for (const Slot &s : cells) {
@@ -152,7 +148,7 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "velora_artgen: cannot read %s\n", qPrintable(args[2]));
         return 1;
     }
-    const QList<DataItem> data { { "license.html", license.readAll() } };
+    const QList<DataItem> data{{"license.html", license.readAll()}};
 
     const QList<Picture> pictures = drawArtwork();
     if (!writeFile(args[1], writeTables(pictures, data))) {

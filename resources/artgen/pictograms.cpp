@@ -8,61 +8,61 @@ namespace Pictogram {
 
 namespace {
 
-// Stroke width that stays crisp from 8 to 24 pixel boxes.
-qreal strokeFor(const QRectF &box)
-{
-    return qMax<qreal>(1.3, box.width() / 9.0);
-}
-
-QPen linePen(const QRectF &box, const QColor &color)
-{
-    QPen pen(color, strokeFor(box));
-    pen.setCapStyle(Qt::RoundCap);
-    pen.setJoinStyle(Qt::RoundJoin);
-    return pen;
-}
-
-// Point in the box given in fractions of its size.
-QPointF at(const QRectF &box, qreal fx, qreal fy)
-{
-    return QPointF(box.left() + box.width() * fx, box.top() + box.height() * fy);
-}
-
-// The pen of the shapes drawn in outline with detail inside: a little lighter than a line.
-QPen outlinePen(const QRectF &box, const QColor &color)
-{
-    QPen pen = linePen(box, color);
-    pen.setWidthF(strokeFor(box) * 0.85);
-    return pen;
-}
-
-// A closed outline through corners given in fractions of the box.
-QPainterPath outline(const QRectF &box, std::initializer_list<QPointF> corners)
-{
-    QPainterPath path;
-    for (const QPointF &corner : corners) {
-        const QPointF point = at(box, corner.x(), corner.y());
-        if (path.elementCount() == 0)
-            path.moveTo(point);
-        else
-            path.lineTo(point);
+    // Stroke width that stays crisp from 8 to 24 pixel boxes.
+    qreal strokeFor(const QRectF &box)
+    {
+        return qMax<qreal>(1.3, box.width() / 9.0);
     }
-    path.closeSubpath();
-    return path;
-}
 
-void triangle(QPainter &p, const QPointF &a, const QPointF &b, const QPointF &c,
-              const QColor &color)
-{
-    QPainterPath path;
-    path.moveTo(a);
-    path.lineTo(b);
-    path.lineTo(c);
-    path.closeSubpath();
-    p.setPen(QPen(color, 1, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    p.setBrush(color);
-    p.drawPath(path);
-}
+    QPen linePen(const QRectF &box, const QColor &color)
+    {
+        QPen pen(color, strokeFor(box));
+        pen.setCapStyle(Qt::RoundCap);
+        pen.setJoinStyle(Qt::RoundJoin);
+        return pen;
+    }
+
+    // Point in the box given in fractions of its size.
+    QPointF at(const QRectF &box, qreal fx, qreal fy)
+    {
+        return QPointF(box.left() + box.width() * fx, box.top() + box.height() * fy);
+    }
+
+    // The pen of the shapes drawn in outline with detail inside: a little lighter than a line.
+    QPen outlinePen(const QRectF &box, const QColor &color)
+    {
+        QPen pen = linePen(box, color);
+        pen.setWidthF(strokeFor(box) * 0.85);
+        return pen;
+    }
+
+    // A closed outline through corners given in fractions of the box.
+    QPainterPath outline(const QRectF &box, std::initializer_list<QPointF> corners)
+    {
+        QPainterPath path;
+        for (const QPointF &corner : corners) {
+            const QPointF point = at(box, corner.x(), corner.y());
+            if (path.elementCount() == 0)
+                path.moveTo(point);
+            else
+                path.lineTo(point);
+        }
+        path.closeSubpath();
+        return path;
+    }
+
+    void triangle(QPainter &p, const QPointF &a, const QPointF &b, const QPointF &c,
+                  const QColor &color)
+    {
+        QPainterPath path;
+        path.moveTo(a);
+        path.lineTo(b);
+        path.lineTo(c);
+        path.closeSubpath();
+        p.setPen(QPen(color, 1, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.setBrush(color);
+        p.drawPath(path);
+    }
 
 } // namespace
 
@@ -122,8 +122,10 @@ void globe(QPainter &p, const QRectF &box, const QColor &color)
     p.drawLine(QPointF(r.left(), r.center().y()), QPointF(r.right(), r.center().y()));
     const qreal dy = r.height() * 0.27;
     const qreal dx = r.width() * 0.07;
-    p.drawLine(QPointF(r.left() + dx, r.center().y() - dy), QPointF(r.right() - dx, r.center().y() - dy));
-    p.drawLine(QPointF(r.left() + dx, r.center().y() + dy), QPointF(r.right() - dx, r.center().y() + dy));
+    p.drawLine(QPointF(r.left() + dx, r.center().y() - dy),
+               QPointF(r.right() - dx, r.center().y() - dy));
+    p.drawLine(QPointF(r.left() + dx, r.center().y() + dy),
+               QPointF(r.right() - dx, r.center().y() + dy));
 }
 
 void fontFace(QPainter &p, const QRectF &box, const QColor &color)
@@ -199,8 +201,9 @@ void toBottom(QPainter &p, const QRectF &box, const QColor &color)
 
 void folder(QPainter &p, const QRectF &box, const QColor &color)
 {
-    const QPainterPath path = outline(box, { { 0.06, 0.86 }, { 0.06, 0.16 }, { 0.38, 0.16 },
-                                             { 0.48, 0.3 }, { 0.94, 0.3 }, { 0.94, 0.86 } });
+    const QPainterPath path = outline(
+            box,
+            {{0.06, 0.86}, {0.06, 0.16}, {0.38, 0.16}, {0.48, 0.3}, {0.94, 0.3}, {0.94, 0.86}});
     p.setPen(outlinePen(box, color));
     QColor fill = color;
     fill.setAlpha(90);
@@ -210,8 +213,8 @@ void folder(QPainter &p, const QRectF &box, const QColor &color)
 
 void disk(QPainter &p, const QRectF &box, const QColor &color)
 {
-    const QPainterPath body = outline(box, { { 0.08, 0.08 }, { 0.74, 0.08 }, { 0.92, 0.26 },
-                                             { 0.92, 0.92 }, { 0.08, 0.92 } });
+    const QPainterPath body =
+            outline(box, {{0.08, 0.08}, {0.74, 0.08}, {0.92, 0.26}, {0.92, 0.92}, {0.08, 0.92}});
     p.setPen(outlinePen(box, color));
     p.setBrush(Qt::NoBrush);
     p.drawPath(body);
@@ -222,8 +225,8 @@ void disk(QPainter &p, const QRectF &box, const QColor &color)
 
 void pencil(QPainter &p, const QRectF &box, const QColor &color)
 {
-    const QPainterPath path = outline(box, { { 0.1, 0.9 }, { 0.16, 0.64 }, { 0.68, 0.12 },
-                                             { 0.88, 0.32 }, { 0.36, 0.84 } });
+    const QPainterPath path =
+            outline(box, {{0.1, 0.9}, {0.16, 0.64}, {0.68, 0.12}, {0.88, 0.32}, {0.36, 0.84}});
     p.setPen(outlinePen(box, color));
     p.setBrush(Qt::NoBrush);
     p.drawPath(path);
@@ -232,8 +235,8 @@ void pencil(QPainter &p, const QRectF &box, const QColor &color)
 
 void newPage(QPainter &p, const QRectF &box, const QColor &color)
 {
-    const QPainterPath page = outline(box, { { 0.16, 0.06 }, { 0.6, 0.06 }, { 0.84, 0.3 },
-                                             { 0.84, 0.94 }, { 0.16, 0.94 } });
+    const QPainterPath page =
+            outline(box, {{0.16, 0.06}, {0.6, 0.06}, {0.84, 0.3}, {0.84, 0.94}, {0.16, 0.94}});
     p.setPen(outlinePen(box, color));
     p.setBrush(Qt::NoBrush);
     p.drawPath(page);
@@ -270,7 +273,7 @@ void gear(QPainter &p, const QRectF &box, const QColor &color)
 void menu(QPainter &p, const QRectF &box, const QColor &color)
 {
     p.setPen(linePen(box, color));
-    for (const qreal y : { 0.22, 0.5, 0.78 })
+    for (const qreal y : {0.22, 0.5, 0.78})
         p.drawLine(at(box, 0.12, y), at(box, 0.88, y));
 }
 

@@ -17,8 +17,8 @@ void appendLiteral(QByteArray &out, const QByteArray &bytes)
             out += char(c);
             ++column;
         } else {
-            const char escape[] = { '\\', char('0' + (c >> 6)), char('0' + ((c >> 3) & 7)),
-                                    char('0' + (c & 7)) };
+            const char escape[] = {'\\', char('0' + (c >> 6)), char('0' + ((c >> 3) & 7)),
+                                   char('0' + (c & 7))};
             out.append(escape, 4);
             column += 4;
         }
@@ -71,15 +71,15 @@ QByteArray writeTables(const QList<Picture> &pictures, const QList<DataItem> &da
     for (qsizetype i = 0; i < pictures.size(); ++i) {
         const Picture &pic = pictures[i];
         out += "    { " + QByteArray::number(pic.image.width()) + ", "
-                + QByteArray::number(pic.image.height()) + ", 32, pixels" + QByteArray::number(i)
-                + ", 0, nullptr, " + (pic.alpha ? "true" : "false") + ", \""
-                + pic.name.toLatin1() + "\" },\n";
+               + QByteArray::number(pic.image.height()) + ", 32, pixels" + QByteArray::number(i)
+               + ", 0, nullptr, " + (pic.alpha ? "true" : "false") + ", \"" + pic.name.toLatin1()
+               + "\" },\n";
     }
     out += "    { 0, 0, 0, nullptr, 0, nullptr, false, nullptr },\n};\n\n"
            "const RvDataEntry rvDataTable[] = {\n";
     for (qsizetype i = 0; i < data.size(); ++i) {
         out += "    { " + QByteArray::number(data[i].bytes.size()) + "u, data"
-                + QByteArray::number(i) + ", \"" + data[i].name + "\" },\n";
+               + QByteArray::number(i) + ", \"" + data[i].name + "\" },\n";
     }
     out += "    { 0u, nullptr, nullptr },\n};\n";
     return out;

@@ -1,5 +1,7 @@
 #include "testenv.h"
 
+#include "rvsettings.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QSettings>
@@ -20,7 +22,7 @@ void isolateSettings()
     const QString system = root->path() + QStringLiteral("/system");
     QDir().mkpath(user);
     QDir().mkpath(system);
-    for (const QSettings::Format format : { QSettings::NativeFormat, QSettings::IniFormat }) {
+    for (const QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat}) {
         QSettings::setPath(format, QSettings::UserScope, user);
         QSettings::setPath(format, QSettings::SystemScope, system);
     }
@@ -41,9 +43,10 @@ QString settingsDirectory()
 void clearSettings()
 {
     // Through QSettings rather than the file system, so its cache forgets the values too.
-    for (const QSettings::Scope scope : { QSettings::UserScope, QSettings::SystemScope }) {
-        QSettings store(QSettings::NativeFormat, scope, QStringLiteral("velora.app"),
-                        QStringLiteral("Velora"));
+    for (const QSettings::Scope scope : {QSettings::UserScope, QSettings::SystemScope}) {
+        QSettings store(QSettings::NativeFormat, scope,
+                        QString::fromLatin1(RvSettings::organisationDomain()),
+                        QString::fromLatin1(RvSettings::productName()));
         store.clear();
         store.sync();
     }

@@ -1,4 +1,5 @@
 #include "rvedit.h"
+#include "rvimagebutton.h"
 #include "rvlinefile.h"
 #include "rvnamedimages.h"
 #include "rvscriptarea.h"
@@ -69,8 +70,8 @@ private slots:
     void construction_data();
     void construction();
     void pipeOpensEmptyWithoutBlocking();
-    void buttonPlacement_data();
-    void buttonPlacement();
+    void buttons_data();
+    void buttons();
     void textAreaAndBackgroundFollowWidth_data();
     void textAreaAndBackgroundFollowWidth();
     void buttonStripBlendsIntoWindow();
@@ -203,8 +204,8 @@ void tst_RvEdit::pipeOpensEmptyWithoutBlocking()
     const QByteArray native = QFile::encodeName(path);
     QVERIFY(::mkfifo(native.constData(), 0600) == 0);
 
-    // A late writer: if the editor did open the pipe, it would get these words and the
-    // test would fail rather than hang.
+    // A writer: if the editor did open the pipe, the open would wait for it and the editor
+    // would get these words, so the test fails rather than hangs.
     std::thread writer([native] {
         const int fd = ::open(native.constData(), O_WRONLY);
         if (fd >= 0) {
@@ -212,7 +213,6 @@ void tst_RvEdit::pipeOpensEmptyWithoutBlocking()
             ::close(fd);
         }
     });
-    QThread::msleep(200); // let the writer reach its open() first
     RvEdit editor(path);
     // Open the reading end ourselves, so that the writer finishes whether or not the editor
     // opened the pipe; keep it open until the writer is done.
@@ -228,60 +228,48 @@ void tst_RvEdit::pipeOpensEmptyWithoutBlocking()
 #endif
 }
 
-void tst_RvEdit::buttonPlacement_data()
+void tst_RvEdit::buttons_data()
 {
     QTest::addColumn<QString>("tip");
     QTest::addColumn<QString>("image");
     QTest::addColumn<QSize>("size");
-    QTest::addColumn<int>("y");
-    QTest::addColumn<int>("x600");
-    QTest::addColumn<int>("x501");
 
     const QSize wide(52, 14), cue(84, 14);
     QTest::newRow("save") << "Save changes to the current file"
-                          << "e_save" << wide << 3 << 142 << 92;
+                          << "e_save" << wide;
     QTest::newRow("save as") << "Save this text to a different file"
-                             << "e_save_as" << wide << 19 << 142 << 92;
+                             << "e_save_as" << wide;
     QTest::newRow("copy") << "Copy the selected text to the clipboard"
-                          << "e_copy" << wide << 3 << 200 << 150;
+                          << "e_copy" << wide;
     QTest::newRow("cut") << "Cut the selected text"
-                         << "e_cut" << wide << 19 << 200 << 150;
+                         << "e_cut" << wide;
     QTest::newRow("paste") << "Paste text from the clipboard"
-                           << "e_paste" << wide << 3 << 258 << 208;
+                           << "e_paste" << wide;
     QTest::newRow("select") << "Select the entire document"
-                            << "e_select" << wide << 19 << 258 << 208;
+                            << "e_select" << wide;
     QTest::newRow("undo") << "Undo the last text change"
-                          << "e_undo" << wide << 3 << 316 << 266;
+                          << "e_undo" << wide;
     QTest::newRow("add cues") << "Add a cue-point to the beginning of every sentence"
-                              << "e_add_cue" << cue << 3 << 375 << 325;
+                              << "e_add_cue" << cue;
     QTest::newRow("remove cues") << "Remove all cue-points from this document"
-                                 << "e_no_cue" << cue << 19 << 374 << 324;
+                                 << "e_no_cue" << cue;
     QTest::newRow("close") << "Close the script-editor"
-                           << "e_close" << QSize(38, 14) << 3 << 560 << 461;
+                           << "e_close" << QSize(38, 14);
 }
 
-void tst_RvEdit::buttonPlacement()
+void tst_RvEdit::buttons()
 {
     QFETCH(QString, tip);
     QFETCH(QString, image);
     QFETCH(QSize, size);
-    QFETCH(int, y);
-    QFETCH(int, x600);
-    QFETCH(int, x501);
 
+    // Where each button stands: tst_layout.
     RvEdit editor(QString{});
-    editor.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&editor));
-    QToolButton *button = buttonWithTip(editor, tip);
+    auto *button = qobject_cast<RvImageButton *>(buttonWithTip(editor, tip));
     QVERIFY(button);
-    QCOMPARE(button->pos(), QPoint(x600, y));
+    QCOMPARE(button->image().cacheKey(), findImage(image).cacheKey());
     QVERIFY(!button->autoRaise());
     QVERIFY(button->text().isEmpty());
-
-    editor.resize(501, 400);
-    QTRY_COMPARE(editor.width(), 501);
-    QCOMPARE(button->pos(), QPoint(x501, y));
-
     QCOMPARE(button->size(), findImage(image).size());
     if (findImage(image).isNull())
         QSKIP("the artwork is not built in");

@@ -1,3 +1,4 @@
+#include "rvlineends.h"
 #include "rvscriptarea.h"
 
 #include <QApplication>
@@ -5,7 +6,7 @@
 #include <QtTest>
 
 namespace {
-const QString symbol { QChar(RvScriptArea::carriageReturnSymbol) };
+const QString symbol{QChar(RvScriptArea::carriageReturnSymbol)};
 }
 
 class tst_ScriptArea : public QObject
@@ -49,7 +50,7 @@ void tst_ScriptArea::keepsTextExactly()
     RvScriptArea area;
     area.setScriptText(in);
     QCOMPARE(area.scriptText(), out);
-    QCOMPARE(RvScriptArea::settled(in), out);
+    QCOMPARE(withoutLineEndReturns(in), out);
 }
 
 void tst_ScriptArea::settingTextClearsHistory()

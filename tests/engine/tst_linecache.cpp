@@ -5,7 +5,6 @@
 #include "mapperfixture.h"
 
 #include <QImage>
-#include <QMutexLocker>
 #include <QtTest>
 
 namespace {
@@ -50,7 +49,7 @@ QStringList script(int which)
 // Lays out again only when what the layout depends on changed, as loading a script does.
 void apply(RvTextMapper &m, const FrameState &s, bool layout)
 {
-    QMutexLocker lock(&m.stateLock);
+    RvStateLocker lock(m.stateLock);
     if (layout) {
         m.promptFont = s.font;
         m.fontMetrics = QFontMetrics(s.font);
@@ -206,7 +205,7 @@ void tst_LineCache::matchesDirectRender()
     apply(*m, to, relayout);
     QVERIFY(m->lineCount > 0);
 
-    QMutexLocker lock(&m->stateLock);
+    RvStateLocker lock(m->stateLock);
     m->drawFrameDirect();
     const QList<QImage> direct { m->pageImage.copy(), m->miniImage.copy(), m->infoImage.copy() };
 

@@ -57,6 +57,8 @@ private slots:
     void unloadableScript();
     void unloadableScriptWhilePrompting();
     void lineBreakOnlyScriptLoads();
+    void cutLayoutIsReported_data();
+    void cutLayoutIsReported();
     void prevNextReloadAtTheEnds_data();
     void prevNextReloadAtTheEnds();
     void pauseButtons();
@@ -173,7 +175,7 @@ void TestViewer::constructionReadsSettings()
     QCOMPARE(m_view->initialSpeed, store ? 7 : 0);
 
     RvTextMapper *mapper = m_view->mapper;
-    QMutexLocker lock(&mapper->stateLock);
+    RvStateLocker lock(mapper->stateLock);
     const QFont &font = mapper->promptFont;
     QCOMPARE(font.family(), store ? QStringLiteral("Liberation Serif") : QStringLiteral("Arial"));
     QCOMPARE(font.pointSize(), store ? 40 : 100);
@@ -258,7 +260,7 @@ void TestViewer::promptQueueIndex()
 
     QCOMPARE(m_view->currentScript(), expected);
     QCOMPARE(m_view->scriptQueue(), queue);
-    QMutexLocker lock(&m_view->mapper->stateLock);
+    RvStateLocker lock(m_view->mapper->stateLock);
     QCOMPARE(m_view->mapper->scriptName, QFileInfo(queue.at(expected)).fileName());
     QCOMPARE(m_view->mapper->lineCount, 5 + expected);
 }
@@ -341,7 +343,7 @@ void TestViewer::unloadableScriptWhilePrompting()
     QVERIFY(m_view->controlsAreShown());
     QVERIFY(buttonWithTip(m_view, PrevTip)->isVisible());
     QVERIFY(!buttonWithTip(m_view, NextTip)->isVisible());
-    QMutexLocker lock(&mapper->stateLock);
+    RvStateLocker lock(mapper->stateLock);
     QVERIFY(!mapper->running);
     QVERIFY(mapper->inputLines.isEmpty());
     QCOMPARE(mapper->scriptName, QStringLiteral("good.txt"));
@@ -357,6 +359,46 @@ void TestViewer::lineBreakOnlyScriptLoads()
     QVERIFY(m_catcher->boxes.isEmpty());
     QVERIFY(m_view->isVisible());
     QCOMPARE(m_view->mapper->lineCount, 1);
+}
+
+void TestViewer::cutLayoutIsReported_data()
+{
+    QTest::addColumn<int>("limitMs");
+    QTest::addColumn<bool>("cut");
+    QTest::newRow("whole layout") << 30000 << false;
+    QTest::newRow("layout past its limit") << 0 << true;
+}
+
+void TestViewer::cutLayoutIsReported()
+{
+    QFETCH(int, limitMs);
+    QFETCH(bool, cut);
+    // Long enough to take far more than a millisecond to lay out.
+    const QString path = writeScript(m_dir, "long.txt", 40000, {0});
+    makeView();
+    m_view->mapper->layoutTimeLimitMs = limitMs;
+    m_view->promptQueue({path}, 0);
+
+    RvTextMapper *mapper = m_view->mapper;
+    QCOMPARE(mapper->layoutCut, cut);
+    QCOMPARE(mapper->lineCount < 40000, cut);
+    QVERIFY(mapper->lineCount >= 1);
+    if (!cut) {
+        QVERIFY(m_catcher->boxes.isEmpty());
+    } else {
+        QCOMPARE(m_catcher->boxes.size(), 1);
+        const ModalCatcher::Box &box = m_catcher->boxes.first();
+        QCOMPARE(box.text,
+                 "This script is too long to lay out in full; only its beginning is shown: "
+                         + path);
+        QCOMPARE(box.icon, QMessageBox::Warning);
+    }
+    // What was laid out is prompted all the same, paused at its top.
+    QVERIFY(m_view->isVisible());
+    QVERIFY(mapper->isVisible());
+    QVERIFY(m_view->controlsAreShown());
+    QCOMPARE(mapper->displayLines.first(), QStringLiteral("*Line 0"));
+    QCOMPARE(mapper->cueLines.last(), mapper->lineCount - 1);
 }
 
 void TestViewer::prevNextReloadAtTheEnds_data()
@@ -399,7 +441,7 @@ void TestViewer::prevNextReloadAtTheEnds()
     QCOMPARE(m_view->currentScript(), expected);
     QVERIFY(m_view->controlsAreShown());
     QVERIFY(atTopPlacement(mapper));
-    QMutexLocker lock(&mapper->stateLock);
+    RvStateLocker lock(mapper->stateLock);
     QCOMPARE(mapper->lineCount, 20 + expected);
     QVERIFY(!mapper->running);
     QVERIFY(!mapper->clockStarted);
@@ -422,7 +464,7 @@ void TestViewer::pauseButtons()
     m_view->showControls(false);
     m_view->bottomOfScript();
     {
-        QMutexLocker lock(&mapper->stateLock);
+        RvStateLocker lock(mapper->stateLock);
         QCOMPARE(mapper->scrollY, mapper->lineHeight);
         QCOMPARE(mapper->firstLine, mapper->lineCount - mapper->readingY / mapper->lineHeight - 1);
         QVERIFY(!mapper->running);
@@ -495,7 +537,7 @@ void TestViewer::settingsTakeEffectAtNextLoad()
     QCOMPARE(mapper->helperWidth, panel);
 
     m_view->nextScript();
-    QMutexLocker lock(&mapper->stateLock);
+    RvStateLocker lock(mapper->stateLock);
     QVERIFY(!mapper->promptHelper);
     QCOMPARE(mapper->helperWidth, 0);
     QCOMPARE(mapper->step, -10);
@@ -525,7 +567,7 @@ void TestViewer::paintCopiesTheFrame()
     m_view->promptHelper = !panel;
 
     const QImage shot = m_view->grab().toImage();
-    QMutexLocker lock(&mapper->stateLock);
+    RvStateLocker lock(mapper->stateLock);
     QCOMPARE(mapper->promptHelper, panel);
     const int left = mapper->helperWidth;
     QCOMPARE(left > 0, panel);

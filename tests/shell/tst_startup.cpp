@@ -1,3 +1,4 @@
+#include "queuelayout.h"
 #include "rvedit.h"
 #include "rvimagebutton.h"
 #include "rvnamedimages.h"
@@ -102,7 +103,7 @@ void TestStartup::windowOrigin_data()
 void TestStartup::windowOrigin()
 {
     QFETCH(QSize, desktop);
-    QTEST(queueWindowOrigin(desktop), "origin");
+    QTEST(QueueLayout::windowOrigin(desktop), "origin");
 }
 
 void TestStartup::window()
@@ -112,7 +113,7 @@ void TestStartup::window()
     // Centred on the whole desktop, all screens together (259, 182 on one 1024 x 768 screen;
     // 771, 182 on two side by side).
     const QSize desktop = QGuiApplication::primaryScreen()->virtualSize();
-    QCOMPARE(window->geometry(), QRect(queueWindowOrigin(desktop), QSize(507, 405)));
+    QCOMPARE(window->geometry(), QRect(QueueLayout::windowOrigin(desktop), QSize(507, 405)));
     QCOMPARE(window->minimumSize(), QSize(507, 405));
     QCOMPARE(window->maximumSize(), QSize(507, 405));
     QCOMPARE(window->queueListWidget()->geometry(), QRect(10, 100, 193, 272));
@@ -127,71 +128,68 @@ void TestStartup::buttons_data()
 {
     QTest::addColumn<QString>("tip");
     QTest::addColumn<QString>("image");
-    QTest::addColumn<QPoint>("pos");
 
     QTest::newRow("prompt") << "Start prompting the scripts in the queue"
-                            << "ui_prompt" << QPoint(11, 11);
+                            << "ui_prompt";
     QTest::newRow("quit") << "Close this application"
-                          << "ui_quit" << QPoint(437, 11);
+                          << "ui_quit";
     QTest::newRow("help") << "View the manual"
-                          << "ui_help" << QPoint(438, 57);
+                          << "ui_help";
     QTest::newRow("about") << "View info about this application"
-                           << "ui_about" << QPoint(430, 292);
-    QTest::newRow("web") << "Visit " + webSiteName() << "ui_web" << QPoint(430, 353);
+                           << "ui_about";
+    QTest::newRow("web") << "Visit " + webSiteName() << "ui_web";
     QTest::newRow("h0v0") << "Prompt scripts with no mirroring"
-                          << "ui_h0v0_1" << QPoint(434, 108);
+                          << "ui_h0v0_1";
     QTest::newRow("h1v0") << "Prompt scripts using a horizontal mirror"
-                          << "ui_h1v0_0" << QPoint(434, 150);
+                          << "ui_h1v0_0";
     QTest::newRow("h1v1") << "Prompt scripts using a horizontal mirror and vertical mirror"
-                          << "ui_h1v1_0" << QPoint(434, 192);
+                          << "ui_h1v1_0";
     QTest::newRow("h0v1") << "Prompt scripts using a vertical mirror"
-                          << "ui_h0v1_0" << QPoint(434, 234);
+                          << "ui_h0v1_0";
     QTest::newRow("font") << "Change the prompting font"
-                          << "ui_font" << QPoint(116, 20);
+                          << "ui_font";
     QTest::newRow("font color") << "Change the prompting font color"
-                                << "ui_font_color" << QPoint(180, 20);
+                                << "ui_font_color";
     QTest::newRow("bg color") << "Change the prompting background color"
-                              << "ui_bg_color" << QPoint(243, 20);
+                              << "ui_bg_color";
     QTest::newRow("cue color") << "Change the cue and progress-indicator color"
-                               << "ui_cue_color" << QPoint(340, 20);
+                               << "ui_cue_color";
     QTest::newRow("add") << "Add a script to the script queue"
-                         << "ui_add" << QPoint(224, 134);
+                         << "ui_add";
     QTest::newRow("paste") << "Paste a script to the script queue"
-                           << "ui_paste" << QPoint(312, 134);
+                           << "ui_paste";
     QTest::newRow("remove") << "Remove the selected script from the script queue"
-                            << "ui_remove" << QPoint(224, 163);
+                            << "ui_remove";
     QTest::newRow("cut") << "Cut the selected script from the script queue"
-                         << "ui_cut" << QPoint(312, 163);
+                         << "ui_cut";
     QTest::newRow("up") << "Move the selected script up in the script queue"
-                        << "ui_move_up" << QPoint(224, 231);
+                        << "ui_move_up";
     QTest::newRow("top") << "Move the selected script to the top of the script queue"
-                         << "ui_first" << QPoint(312, 231);
+                         << "ui_first";
     QTest::newRow("down") << "Move the selected script down in the script queue"
-                          << "ui_move_down" << QPoint(224, 260);
+                          << "ui_move_down";
     QTest::newRow("bottom") << "Move the selected script to the bottom of the script queue"
-                            << "ui_last" << QPoint(312, 260);
+                            << "ui_last";
     QTest::newRow("load") << "Load a previously saved script queue"
-                          << "ui_load" << QPoint(11, 373);
+                          << "ui_load";
     QTest::newRow("save") << "Save the current script queue for future use"
-                          << "ui_save" << QPoint(102, 373);
+                          << "ui_save";
     QTest::newRow("edit") << "Edit the selected script"
-                          << "ui_edit" << QPoint(212, 297);
+                          << "ui_edit";
     QTest::newRow("new") << "Create a new script and start editing it"
-                         << "ui_new" << QPoint(305, 297);
+                         << "ui_new";
     QTest::newRow("settings") << "Change the settings for this software"
-                              << "ui_settings" << QPoint(430, 315);
+                              << "ui_settings";
 }
 
 void TestStartup::buttons()
 {
     QFETCH(QString, tip);
     QFETCH(QString, image);
-    QFETCH(QPoint, pos);
     RvUI *window = makeWindow();
     RvImageButton *button = buttonWithTip(window, tip);
     QVERIFY(button);
-    QCOMPARE(button->pos(), pos);
-    // Each picture at 1:1, filling the button.
+    // Each picture at 1:1, filling the button (its place: tst_layout).
     QCOMPARE(button->size(), findImage(image).size());
     QCOMPARE(button->image().cacheKey(), findImage(image).cacheKey());
     QCOMPARE(button->focusPolicy(), Qt::NoFocus);
@@ -352,7 +350,7 @@ void TestStartup::closingAsksModifiedEditors()
     QFETCH(bool, closed);
     WorkingDir dir;
     RvUI *window = makeWindow();
-    makeMainWidget(window);
+    closeEditorsAndQuitOnClose(window);
     window->show();
     auto *editor = new RvEdit(dir.path() + QStringLiteral("/talk.txt"));
     editor->show();
