@@ -518,11 +518,17 @@ bool TextWrapper::growingBreak(QStringView piece, qsizetype *k)
     return true;
 }
 
-bool TextWrapper::wrapGrowing(const QString &line, QStringList *out, const WrapWorkLimit &work)
+namespace {
+
+// Breaks pieces off line while breakOf(piece, &k) finds one k characters long, then appends the
+// rest; false when the work limit passed first.
+template<typename Break>
+bool breakPieces(const QString &line, QStringList *out, const WrapWorkLimit &work, Break breakOf)
 {
+    // The piece is a window into line, so a long line is never copied piece by piece.
     QStringView piece(line);
     qsizetype k = 0;
-    while (!piece.isEmpty() && growingBreak(piece, &k)) {
+    while (!piece.isEmpty() && breakOf(piece, &k)) {
         out->append(sharedPart(line, piece.first(k)));
         piece = piece.sliced(k).trimmed();
         if (work.passed())
@@ -532,30 +538,33 @@ bool TextWrapper::wrapGrowing(const QString &line, QStringList *out, const WrapW
     return true;
 }
 
+} // namespace
+
+bool TextWrapper::wrapGrowing(const QString &line, QStringList *out, const WrapWorkLimit &work)
+{
+    return breakPieces(line, out, work,
+                       [this](QStringView piece, qsizetype *k) { return growingBreak(piece, k); });
+}
+
 bool TextWrapper::wrapShaped(const QString &line, QStringList *out, const WrapWorkLimit &work)
 {
-    // The piece is a window into line, so a long line is never copied piece by piece.
-    QStringView piece(line);
     QList<qsizetype> bounds;
     // Display lines of one script line are mostly alike in length: each search starts from
     // the previous one's result.
     qsizetype hint = 1;
-    // An empty piece is never broken, also when the limit is negative on a tiny area.
-    while (!piece.isEmpty() && widerThan(metrics, piece, limit, 2 * hint)) {
+    return breakPieces(line, out, work, [&](QStringView piece, qsizetype *k) {
+        // An empty piece is never broken, also when the limit is negative on a tiny area.
+        if (!widerThan(metrics, piece, limit, 2 * hint))
+            return false;
         if (bounds.isEmpty())
             bounds = clusterBoundaries(line);
         const qsizetype start = piece.data() - line.constData();
         const qsizetype n =
                 fittingLengthNear(metrics, piece, limit, hint, Stops(bounds, start, piece.size()));
         hint = n + 1;
-        const qsizetype k = breakLength(piece, n);
-        out->append(sharedPart(line, piece.first(k)));
-        piece = piece.sliced(k).trimmed();
-        if (work.passed())
-            return false;
-    }
-    appendRest(line, piece, out);
-    return true;
+        *k = breakLength(piece, n);
+        return true;
+    });
 }
 
 bool TextWrapper::wrap(const QString &line, QStringList *out, const WrapWorkLimit &work)
