@@ -3,7 +3,7 @@
 #   make test   installs what is missing, builds and runs the whole test suite
 BUILD ?= build
 JOBS ?= $(shell nproc)
-PACKAGES = cmake make g++ qt6-base-dev fonts-liberation2 libbenchmark-dev \
+PACKAGES = cmake make g++ qt6-base-dev fonts-liberation2 fonts-dejavu-core libbenchmark-dev \
            xvfb xauth x11-apps xdotool clang libclang-rt-14-dev
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)

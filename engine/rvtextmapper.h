@@ -149,9 +149,21 @@ private:
     // The frame, its page text drawn directly or, given a cache, from line images.
     void drawFrame(RvLineCache *cache);
     // A jump of the text: place() moves it, under stateLock and only once it is laid out; the
-    // frame is drawn either way (an empty one while nothing is laid out).
-    template <typename Place>
+    // frame is drawn either way (an empty one while nothing is laid out). The lines of the new
+    // page are drawn first, without the lock, so that the jump holds it only for a frame.
+    template<typename Place>
     void jump(Place place);
+    // The display lines a frame draws, from index first up to (not including) end; baseline
+    // is that of line first.
+    struct PageLines
+    {
+        qint64 first;
+        qint64 end;
+        qint64 baseline;
+    };
+    PageLines pageLines() const;
+    // Starts drawing the images of the current page's lines that are not drawn yet.
+    void prefetchPage();
 
     std::unique_ptr<RvTextMapperWorker> m_worker;
     // Images of the page's display lines, guarded by stateLock like everything else.

@@ -133,9 +133,26 @@ void RvTextMapper::lineForward()
     renderFrame();
 }
 
-template <typename Place>
+template<typename Place>
 void RvTextMapper::jump(Place place)
 {
+    QList<std::shared_future<RvLineImage>> builds;
+    {
+        QMutexLocker locker(&stateLock);
+        if (lineHeight > 0 && lineCount > 0 && pagePainter.isActive()) {
+            // Try the place out, start its lines and put everything back.
+            const int firstBefore = firstLine, scrollBefore = scrollY;
+            place();
+            prefetchPage();
+            firstLine = firstBefore;
+            scrollY = scrollBefore;
+            builds = lineCache.inFlight();
+        }
+    }
+    // Without the lock the worker's passes and the view's copies go on meanwhile. (A caller
+    // that holds the lock already, the run loop at an end of the script, waits with it.)
+    for (const auto &build : qAsConst(builds))
+        build.wait();
     QMutexLocker locker(&stateLock);
     if (lineHeight > 0)
         place();

@@ -88,23 +88,11 @@ void RvTextMapper::drawFrame(RvLineCache *cache)
     if (info)
         infoPainter.setPen(miniFg);
 
-    // Display lines from firstLine down to the first one wholly below the bottom edge. Blank
-    // lines above the script and lines far above the top edge are skipped, not drawn.
-    qint64 k = firstLine;
-    qint64 y = scrollY;
-    if (k < 0) {
-        y += -k * lineHeight;
-        k = 0;
-    }
-    const qint64 topMargin = -2 * qint64(lineHeight);
-    if (y < topMargin && lineHeight > 0) {
-        const qint64 skip = (topMargin - y) / lineHeight;
-        k += skip;
-        y += skip * lineHeight;
-    }
+    const PageLines page = pageLines();
     if (cache)
         cache->begin(&pagePainter, pageArea, bgColor);
-    for (; k < lineCount && y - lineHeight < screenHeight; ++k, y += lineHeight) {
+    qint64 y = page.baseline;
+    for (qint64 k = page.first; k < page.end; ++k, y += lineHeight) {
         const QString &line = displayLines.at(k);
         if (cache)
             cache->drawLine(int(k), line, 25, int(y));
@@ -113,8 +101,14 @@ void RvTextMapper::drawFrame(RvLineCache *cache)
         if (mini)
             miniPainter.drawText(25, int(y), line);
     }
-    if (cache)
+    if (cache) {
         cache->end();
+        // The lines about to scroll in, either way, drawn while the worker waits.
+        for (const qint64 k : {page.first - 2, page.first - 1, page.end, page.end + 1}) {
+            if (k >= 0 && k < lineCount)
+                cache->prefetch(int(k), displayLines.at(k));
+        }
+    }
 
     // The progress marker follows the reading line's place in the script.
     pagePainter.setBrush(cueColor);
@@ -142,6 +136,39 @@ void RvTextMapper::drawFrame(RvLineCache *cache)
         else
             infoPainter.drawEllipse(QRect(37, 75, 25, 25));
     }
+}
+
+RvTextMapper::PageLines RvTextMapper::pageLines() const
+{
+    QMutexLocker locker(&stateLock);
+    // Display lines from firstLine down to the first one wholly below the bottom edge. Blank
+    // lines above the script and lines far above the top edge are skipped, not drawn.
+    qint64 k = firstLine;
+    qint64 y = scrollY;
+    if (k < 0) {
+        y += -k * lineHeight;
+        k = 0;
+    }
+    const qint64 topMargin = -2 * qint64(lineHeight);
+    if (y < topMargin && lineHeight > 0) {
+        const qint64 skip = (topMargin - y) / lineHeight;
+        k += skip;
+        y += skip * lineHeight;
+    }
+    PageLines page{k, k, y};
+    while (page.end < lineCount && y - lineHeight < screenHeight) {
+        ++page.end;
+        y += lineHeight;
+    }
+    return page;
+}
+
+void RvTextMapper::prefetchPage()
+{
+    QMutexLocker locker(&stateLock);
+    const PageLines page = pageLines();
+    for (qint64 k = page.first; k < page.end; ++k)
+        lineCache.prefetch(int(k), displayLines.at(k));
 }
 
 void RvTextMapper::applyMirror(bool h, bool v)

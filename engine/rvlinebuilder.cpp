@@ -1,0 +1,146 @@
+#include "rvlinebuilder.h"
+
+#include <QFontMetricsF>
+#include <QPainterPath>
+#include <QThread>
+
+#include <algorithm>
+
+namespace {
+
+// A font whose private data no other thread touches: measuring and drawing fill caches in a
+// font's shared data, so a copy that is only assigned still shares it with the page's font.
+QFont unshared(const QFont &font)
+{
+    QFont own = font;
+    own.setKerning(!font.kerning()); // a change detaches the copy ...
+    own.setKerning(font.kerning()); // ... and this one puts the value back
+    return own;
+}
+
+// The box of the glyphs' outlines as drawText fills them for the text, from the pen origin, y
+// downwards: marks where the shaping stacks them (the font's own measure leaves them out), tabs
+// advanced to their stops.
+QRectF glyphBounds(const QFont &font, const QString &text)
+{
+    if (text.isEmpty())
+        return QRectF();
+    QPainterPath outlines;
+    outlines.addText(QPointF(0, 0), font, text);
+    return outlines.controlPointRect();
+}
+
+// Whether any pixel of the image's outermost rows and columns differs from the background:
+// ink that reaches the edge may have been cut off there.
+bool inkOnEdge(const QImage &image, QRgb background)
+{
+    const int w = image.width(), h = image.height();
+    for (int y : {0, h - 1}) {
+        const QRgb *row = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+        if (std::any_of(row, row + w, [background](QRgb p) { return p != background; }))
+            return true;
+    }
+    for (int y = 1; y < h - 1; ++y) {
+        const QRgb *row = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+        if (row[0] != background || row[w - 1] != background)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+RvLineBuilder::~RvLineBuilder()
+{
+    {
+        std::lock_guard<std::mutex> locker(m_lock);
+        m_stop = true;
+    }
+    m_wake.notify_all();
+    for (std::thread &thread : m_threads)
+        thread.join();
+}
+
+std::shared_future<RvLineImage> RvLineBuilder::submit(const RvLineStyle &style, const QString &text)
+{
+    // The copies are made here, on the caller's thread and under its lock.
+    std::packaged_task<RvLineImage()> job([style, text] { return build(style, text); });
+    std::shared_future<RvLineImage> result = job.get_future().share();
+    {
+        std::lock_guard<std::mutex> locker(m_lock);
+        if (m_threads.empty()) {
+            // Enough for a page of lines at once after a jump, but never the whole machine.
+            const int count = qBound(2, QThread::idealThreadCount(), 8);
+            for (int i = 0; i < count; ++i)
+                m_threads.emplace_back(&RvLineBuilder::work, this);
+        }
+        m_jobs.push_back(std::move(job));
+    }
+    m_wake.notify_one();
+    return result;
+}
+
+void RvLineBuilder::work()
+{
+    for (;;) {
+        std::packaged_task<RvLineImage()> job;
+        {
+            std::unique_lock<std::mutex> locker(m_lock);
+            m_wake.wait(locker, [this] { return m_stop || !m_jobs.empty(); });
+            if (m_stop)
+                return;
+            job = std::move(m_jobs.front());
+            m_jobs.pop_front();
+        }
+        job();
+    }
+}
+
+RvLineImage RvLineBuilder::build(const RvLineStyle &style, const QString &text)
+{
+    RvLineImage line;
+    line.text = text;
+    const QFont font = unshared(style.font);
+    const QFontMetricsF metrics(font);
+    // Never less than the line's own box: an image cut close to the outlines fills their edges
+    // a shade differently from the page.
+    QRectF ink = text.isEmpty() ? QRectF() : glyphBounds(font, text) | metrics.boundingRect(text);
+    if (!text.isEmpty() && (font.underline() || font.strikeOut() || font.overline())) {
+        const qreal extra = 2 * metrics.lineWidth();
+        ink |= QRectF(0, -metrics.ascent() - extra, metrics.horizontalAdvance(text),
+                      metrics.ascent() + metrics.descent() + 2 * extra);
+    }
+    if (ink.isEmpty())
+        return line; // nothing but blanks: no ink at all
+    // The text goes through the page's own flips, so that its outlines are filled exactly as
+    // on the page (a flipped fill is not the flipped image of a fill).
+    const QRectF device(style.flipH ? -ink.right() : ink.left(),
+                        style.flipV ? -ink.bottom() : ink.top(), ink.width(), ink.height());
+    QImage blank(1, 1, QImage::Format_ARGB32_Premultiplied);
+    blank.fill(style.background);
+    const QRgb background = *reinterpret_cast<const QRgb *>(blank.constBits());
+    // Antialiasing reaches a pixel or so past a glyph's box; ink at the image's edge means the
+    // boxes were short (a shaping the measure does not see): try once with a line's height
+    // all round, then give the line up to direct drawing.
+    for (const int margin : {2, int(metrics.height()) + 2}) {
+        const QRect box = device.toAlignedRect().adjusted(-margin, -margin, margin, margin);
+        QImage image(box.size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(style.background);
+        {
+            QPainter painter(&image);
+            painter.setRenderHints(style.hints);
+            painter.setFont(font);
+            painter.setPen(style.pen);
+            painter.setWorldTransform(QTransform(style.flipH ? -1 : 1, 0, 0, style.flipV ? -1 : 1,
+                                                 -box.left(), -box.top()));
+            painter.drawText(0, 0, text);
+        }
+        if (!inkOnEdge(image, background)) {
+            line.image = image;
+            line.offset = box.topLeft();
+            return line;
+        }
+    }
+    line.direct = true;
+    return line;
+}
