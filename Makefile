@@ -4,11 +4,11 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 PACKAGES = cmake make g++ qt6-base-dev fonts-liberation2 fonts-dejavu-core libbenchmark-dev \
-           xvfb xauth x11-apps xdotool clang libclang-rt-14-dev
+           xvfb xauth x11-apps xdotool clang libclang-rt-14-dev clang-format
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: all deps configure build test run bench clean
+.PHONY: all deps configure build test run bench format-check clean
 
 all: build
 
@@ -32,11 +32,17 @@ build: configure
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
-run: build
+# Only the program, not the tests and benchmarks.
+run: configure
+	cmake --build $(BUILD) -j $(JOBS) --target velora
 	./$(BUILD)/shell/velora data/sample.txt
 
 bench: build
 	./$(BUILD)/bench/velora_bench
+
+# Every tracked C++ source in the style of .clang-format.
+format-check: deps
+	git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run -Werror
 
 clean:
 	rm -rf $(BUILD)

@@ -4,7 +4,6 @@
 #include "rvtextmapper.h"
 
 #include <QElapsedTimer>
-#include <QMutexLocker>
 #include <QTextLayout>
 
 #include <benchmark/benchmark.h>
@@ -49,7 +48,7 @@ void BM_LayoutText(benchmark::State &state)
     QElapsedTimer timer;
     qint64 total = 0;
     for (auto _ : state) {
-        QMutexLocker lock(&m->stateLock);
+        RvStateLocker lock(m->stateLock);
         m->inputLines = longScript();
         timer.start();
         m->layoutText();

@@ -9,7 +9,6 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
-#include <QMutexLocker>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -28,7 +27,7 @@ int probe(const QString &path)
     QElapsedTimer timer;
     qint64 layoutMs = 0;
     {
-        QMutexLocker lock(&m->stateLock);
+        RvStateLocker lock(m->stateLock);
         readTextLines(path, &m->inputLines);
         timer.start();
         m->layoutText();

@@ -5,7 +5,6 @@
 #include "rvtextmapper.h"
 
 #include <QElapsedTimer>
-#include <QMutexLocker>
 #include <QPainter>
 
 #include <benchmark/benchmark.h>
@@ -26,7 +25,7 @@ const QStringList &script()
 // Fills the whole page image through its own painter, as opaque as a frame's fill.
 qint64 fillPageNanoseconds(RvTextMapper &m, int round)
 {
-    QMutexLocker lock(&m.stateLock);
+    RvStateLocker lock(m.stateLock);
     const QTransform transform = m.pagePainter.worldTransform();
     QElapsedTimer timer;
     timer.start();
@@ -55,7 +54,7 @@ void BM_RenderFrame(benchmark::State &state)
     const bool panel = state.range(3);
     const auto m = BenchScript::mapper(width, height, panel, script());
     {
-        QMutexLocker lock(&m->stateLock);
+        RvStateLocker lock(m->stateLock);
         m->firstLine = qMin(20, m->lineCount - 1);
         m->scrollY = m->lineHeight;
         m->setSpeed(speed);
@@ -79,14 +78,14 @@ void BM_RenderFrame(benchmark::State &state)
             std::this_thread::sleep_until(deadline);
             int before;
             {
-                QMutexLocker lock(&m->stateLock);
+                RvStateLocker lock(m->stateLock);
                 before = m->firstLine;
             }
             QElapsedTimer timer;
             timer.start();
             m->runPass();
             passMs.push_back(timer.nsecsElapsed() / 1e6);
-            QMutexLocker lock(&m->stateLock);
+            RvStateLocker lock(m->stateLock);
             entered += m->firstLine - before;
         }
     }

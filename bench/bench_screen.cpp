@@ -9,7 +9,6 @@
 #include <QEvent>
 #include <QEventLoop>
 #include <QFile>
-#include <QMutexLocker>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -56,7 +55,7 @@ void BM_ScreenFrames(benchmark::State &state)
         RvViewer view;
         view.promptQueue({path}, 0); // paused, the buttons shown
         {
-            QMutexLocker lock(&view.mapper->stateLock);
+            RvStateLocker lock(view.mapper->stateLock);
             view.mapper->setSpeed(speed);
         }
         if (run) {

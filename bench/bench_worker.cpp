@@ -6,7 +6,6 @@
 
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QMutexLocker>
 #include <QTimer>
 
 #include <benchmark/benchmark.h>
@@ -27,7 +26,7 @@ const QStringList &script()
 
 void startAt(RvTextMapper &m, int speed, bool run)
 {
-    QMutexLocker lock(&m.stateLock);
+    RvStateLocker lock(m.stateLock);
     m.toTop();
     m.setSpeed(speed);
     if (run)
@@ -67,7 +66,7 @@ void BM_ScrollSpeed(benchmark::State &state)
             while (!stop.load()) {
                 int p;
                 {
-                    QMutexLocker lock(&m->stateLock);
+                    RvStateLocker lock(m->stateLock);
                     p = m->scrollY - m->firstLine * m->lineHeight;
                 }
                 const qint64 now = clock.nsecsElapsed();
@@ -154,19 +153,22 @@ void BM_JumpLockHold(benchmark::State &state)
     int round = 0;
     for (auto _ : state) {
         {
-            QMutexLocker lock(&m->stateLock);
+            RvStateLocker lock(m->stateLock);
             // Far from the last place, so that the jump finds none of its lines drawn.
             m->firstLine = (m->lineCount / 7) * (1 + round++ % 5);
             m->scrollY = m->lineHeight;
             m->renderFrame();
         }
         const qint64 start = clock.nsecsElapsed();
-        if (jump == CueJump)
-            m->nextCue();
-        else if (jump == ToTop)
-            m->toTop();
-        else
-            m->toBottom();
+        {
+            RvStateLocker lock(m->stateLock);
+            if (jump == CueJump)
+                m->nextCue();
+            else if (jump == ToTop)
+                m->toTop();
+            else
+                m->toBottom();
+        }
         const qint64 end = clock.nsecsElapsed();
         // The prober's round that waited through the jump's last hold must be counted.
         for (const int seen = rounds.load(); rounds.load() < seen + 2;)

@@ -3,7 +3,6 @@
 #include "rvtextmapper.h"
 
 #include <QFile>
-#include <QMutexLocker>
 
 #include <cstdint>
 
@@ -99,7 +98,7 @@ QFont promptFont()
 std::unique_ptr<RvTextMapper> mapper(int width, int height, bool panel, const QStringList &lines)
 {
     auto m = std::make_unique<RvTextMapper>(width, height);
-    QMutexLocker lock(&m->stateLock);
+    RvStateLocker lock(m->stateLock);
     m->promptFont = promptFont();
     m->fontMetrics = QFontMetrics(m->promptFont);
     m->fgColor = QColor(255, 255, 255);

@@ -29,7 +29,7 @@ if(VELORA_FUZZ)
     add_compile_options(-fsanitize=fuzzer-no-link)
 endif()
 
-# Linked into every target that links the engine: Qt's locks made visible to TSan
+# Linked into every target that links the engine: the end of a QThread made visible to TSan
 # (see tsan_qt_locks.cpp).
 function(velora_add_tsan_support target)
     if(VELORA_SANITIZE STREQUAL "thread")

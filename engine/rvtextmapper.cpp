@@ -4,7 +4,6 @@
 
 #include <QHideEvent>
 #include <QMetaObject>
-#include <QMutexLocker>
 
 RvTextMapper::RvTextMapper(int width, int height)
     : QWidget(nullptr)
@@ -30,7 +29,6 @@ RvTextMapper::~RvTextMapper()
 
 void RvTextMapper::setPromptHelper(bool on)
 {
-    QMutexLocker locker(&stateLock);
     promptHelper = on;
 }
 
@@ -60,7 +58,8 @@ void RvTextMapper::hideEvent(QHideEvent *event)
 
 void RvTextMapper::stopWorker()
 {
-    // Never called with stateLock held: the worker may be waiting for it.
+    // Waiting for itself would never end; the GUI thread owns the worker.
+    Q_ASSERT(QThread::currentThread() == thread());
     {
         std::lock_guard<std::mutex> locker(m_wakeLock);
         stopRequested = true;

@@ -1,16 +1,14 @@
 #pragma once
 
 #include "rvlinecache.h"
+#include "rvstatelock.h"
 
 #include <QColor>
 #include <QElapsedTimer>
 #include <QFont>
 #include <QFontMetrics>
 #include <QImage>
-#include "rvstatelock.h"
-
 #include <QList>
-#include <QMutexLocker>
 #include <QPainter>
 #include <QString>
 #include <QStringList>
@@ -29,7 +27,10 @@ class RvTextMapperWorker;
 // a blank window shown behind the prompting view; showing it starts the worker, hiding it
 // stops the worker and waits for it.
 //
-// Every member below is guarded by stateLock, except stopRequested.
+// Its state is guarded by stateLock, and the operations on it need the lock held, so that a
+// caller can make several of them under one hold (the worker never renders half of a change).
+// Hiding, stopping the worker and destroying it must not hold the lock: they wait for the
+// worker, which may be waiting for it.
 class RvTextMapper : public QWidget
 {
     Q_OBJECT
@@ -38,92 +39,92 @@ public:
     RvTextMapper(int width, int height);
     ~RvTextMapper() override;
 
-    void setPromptHelper(bool on);
+    void setPromptHelper(bool on) REQUIRES(stateLock);
 
-    void layoutText();
+    void layoutText() REQUIRES(stateLock);
 
-    void renderFrame();
-    // The drawing part of renderFrame: the whole frame straight from the display lines into
-    // the three images, announcing nothing.
-    void drawFrameDirect();
-    // The same frame with the page's text blitted from images of its lines (lineCache), as
-    // renderFrame draws it. Call with stateLock held.
-    void drawFrameCached();
-    void clearFrame();
-    void applyMirror(bool h, bool v);
+    // Draws the frame (as drawFrameCached) and announces it.
+    void renderFrame() REQUIRES(stateLock);
+    // The whole frame straight from the display lines into the three images, announcing
+    // nothing.
+    void drawFrameDirect() REQUIRES(stateLock);
+    // The same frame with the page's text blitted from images of its lines (lineCache).
+    void drawFrameCached() REQUIRES(stateLock);
+    void clearFrame() REQUIRES(stateLock);
+    void applyMirror(bool h, bool v) REQUIRES(stateLock);
 
-    void setSpeed(int speed);
-    void startRunning();
-    void pause();
-    void faster();
-    void slower();
-    bool atTop() const;
-    bool atBottom() const;
-    void setReadingLine(int y);
-    void lineBack();
-    void lineForward();
-    void prevCue();
-    void nextCue();
-    void toTop();
-    void toBottom();
+    void setSpeed(int speed) REQUIRES(stateLock);
+    void startRunning() REQUIRES(stateLock);
+    void pause() REQUIRES(stateLock);
+    void faster() REQUIRES(stateLock);
+    void slower() REQUIRES(stateLock);
+    bool atTop() const REQUIRES(stateLock);
+    bool atBottom() const REQUIRES(stateLock);
+    void setReadingLine(int y) REQUIRES(stateLock);
+    void lineBack() REQUIRES(stateLock);
+    void lineForward() REQUIRES(stateLock);
+    void prevCue() REQUIRES(stateLock);
+    void nextCue() REQUIRES(stateLock);
+    void toTop() REQUIRES(stateLock);
+    void toBottom() REQUIRES(stateLock);
 
     // The worker's loop; runs on the worker thread until stopRequested is set.
-    void run();
+    void run() EXCLUDES(stateLock);
     // One pass of that loop after its wait: render, and advance while running (recycling a
     // line, stopping or wrapping round at an end of the script).
-    void runPass();
+    void runPass() REQUIRES(stateLock);
 
     // True while the worker thread is running its loop.
     bool isWorkerRunning() const;
 
-    QStringList inputLines;
-    QStringList displayLines;
-    QList<int> cueLines;
+    QStringList inputLines GUARDED_BY(stateLock);
+    QStringList displayLines GUARDED_BY(stateLock);
+    QList<int> cueLines GUARDED_BY(stateLock);
 
-    QFont promptFont;
-    QFontMetrics fontMetrics;
+    QFont promptFont GUARDED_BY(stateLock);
+    QFontMetrics fontMetrics GUARDED_BY(stateLock);
 
     // Painted on the worker thread through the painters bound to them: draw them only while
     // holding stateLock, and keep no shallow copy, which the next frame would paint over.
-    QImage pageImage;
-    QImage miniImage;
-    QImage infoImage;
-    QPainter pagePainter;
-    QPainter miniPainter;
-    QPainter infoPainter;
+    QImage pageImage GUARDED_BY(stateLock);
+    QImage miniImage GUARDED_BY(stateLock);
+    QImage infoImage GUARDED_BY(stateLock);
+    QPainter pagePainter GUARDED_BY(stateLock);
+    QPainter miniPainter GUARDED_BY(stateLock);
+    QPainter infoPainter GUARDED_BY(stateLock);
 
-    QColor fgColor;
-    QColor bgColor;
-    QColor cueColor;
+    QColor fgColor GUARDED_BY(stateLock);
+    QColor bgColor GUARDED_BY(stateLock);
+    QColor cueColor GUARDED_BY(stateLock);
 
-    QElapsedTimer clock;
-    QString scriptName;
+    QElapsedTimer clock GUARDED_BY(stateLock);
+    QString scriptName GUARDED_BY(stateLock);
 
-    int screenWidth;
-    int screenHeight;
-    int textWidth = 0;
-    int textHeight = 0;
-    int helperWidth = 0;
-    int miniHeight = 0;
-    int infoWidth = 0;
-    int infoHeight = 0;
-    bool vMirror = false;
-    int lineHeight = 0;
-    int lineCount = 0;
-    int scrollY;
-    int firstLine = 0;
-    bool running = false;
-    int step = 0;
-    int tick = 0;
-    int readingY;
-    bool looping = false;
-    bool clockStarted = false;
-    bool promptHelper = false;
+    int screenWidth GUARDED_BY(stateLock);
+    int screenHeight GUARDED_BY(stateLock);
+    int textWidth GUARDED_BY(stateLock) = 0;
+    int textHeight GUARDED_BY(stateLock) = 0;
+    int helperWidth GUARDED_BY(stateLock) = 0;
+    int miniHeight GUARDED_BY(stateLock) = 0;
+    int infoWidth GUARDED_BY(stateLock) = 0;
+    int infoHeight GUARDED_BY(stateLock) = 0;
+    bool vMirror GUARDED_BY(stateLock) = false;
+    int lineHeight GUARDED_BY(stateLock) = 0;
+    int lineCount GUARDED_BY(stateLock) = 0;
+    int scrollY GUARDED_BY(stateLock);
+    int firstLine GUARDED_BY(stateLock) = 0;
+    bool running GUARDED_BY(stateLock) = false;
+    int step GUARDED_BY(stateLock) = 0;
+    int tick GUARDED_BY(stateLock) = 0;
+    int readingY GUARDED_BY(stateLock);
+    bool looping GUARDED_BY(stateLock) = false;
+    bool clockStarted GUARDED_BY(stateLock) = false;
+    bool promptHelper GUARDED_BY(stateLock) = false;
 
     // The layout takes no further script line once this much time has passed.
-    int layoutTimeLimitMs = 30000;
+    int layoutTimeLimitMs GUARDED_BY(stateLock) = 30000;
 
-    // Re-entrant; take it with QMutexLocker.
+    // Take it with RvStateLocker; it is not re-entrant (see RvStateLock).
     mutable RvStateLock stateLock;
     std::atomic<bool> stopRequested{false};
 
@@ -135,24 +136,24 @@ signals:
 
 protected:
     void showEvent(QShowEvent *event) override;
-    void hideEvent(QHideEvent *event) override;
+    void hideEvent(QHideEvent *event) EXCLUDES(stateLock) override;
 
 private:
     // Queue a delivery of textReady() (merged while one is pending) or of textDone().
     void announceFrame();
     void announceDone();
     void deliverFrame();
-    void stopWorker();
-    void runLoop();
+    // On the GUI thread only.
+    void stopWorker() EXCLUDES(stateLock);
+    void runLoop() EXCLUDES(stateLock);
     // Waits until the deadline or until stopRequested is set, whichever comes first.
-    void waitForPass(std::chrono::steady_clock::time_point deadline);
+    void waitForPass(std::chrono::steady_clock::time_point deadline) EXCLUDES(stateLock);
     // The frame, its page text drawn directly or, given a cache, from line images.
-    void drawFrame(RvLineCache *cache);
-    // A jump of the text: place() moves it, under stateLock and only once it is laid out; the
-    // frame is drawn either way (an empty one while nothing is laid out). The lines of the new
-    // page are drawn first, without the lock, so that the jump holds it only for a frame.
+    void drawFrame(RvLineCache *cache) REQUIRES(stateLock);
+    // A jump of the text: place() moves it, only once it is laid out; the frame is drawn
+    // either way (an empty one while nothing is laid out).
     template<typename Place>
-    void jump(Place place);
+    void jump(Place place) REQUIRES(stateLock);
     // The display lines a frame draws, from index first up to (not including) end; baseline
     // is that of line first.
     struct PageLines
@@ -161,13 +162,11 @@ private:
         qint64 end;
         qint64 baseline;
     };
-    PageLines pageLines() const;
-    // Starts drawing the images of the current page's lines that are not drawn yet.
-    void prefetchPage();
+    PageLines pageLines() const REQUIRES(stateLock);
 
     std::unique_ptr<RvTextMapperWorker> m_worker;
-    // Images of the page's display lines, guarded by stateLock like everything else.
-    RvLineCache lineCache;
+    // Images of the page's display lines.
+    RvLineCache lineCache GUARDED_BY(stateLock);
     std::atomic<bool> m_framePending{false};
     // Lets hiding wake the worker at once from its wait between passes.
     std::mutex m_wakeLock;

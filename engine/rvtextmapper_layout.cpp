@@ -3,7 +3,6 @@
 #include "rvtextwrap.h"
 
 #include <QElapsedTimer>
-#include <QMutexLocker>
 
 namespace {
 
@@ -25,8 +24,6 @@ void bindPainter(QPainter *painter, QImage *image, int width, int height)
 
 void RvTextMapper::layoutText()
 {
-    QMutexLocker locker(&stateLock);
-
     running = false;
     clockStarted = false;
 

@@ -1,14 +1,10 @@
 #include "rvtextmapper.h"
 
-#include <QMutexLocker>
-
 #include <algorithm>
 #include <chrono>
-#include <thread>
 
 void RvTextMapper::setSpeed(int speed)
 {
-    QMutexLocker locker(&stateLock);
     if (speed > 10) {
         step = 10 - speed;
         tick = 1;
@@ -20,7 +16,6 @@ void RvTextMapper::setSpeed(int speed)
 
 void RvTextMapper::startRunning()
 {
-    QMutexLocker locker(&stateLock);
     if (!clockStarted) {
         clock.restart();
         clockStarted = true;
@@ -30,13 +25,11 @@ void RvTextMapper::startRunning()
 
 void RvTextMapper::pause()
 {
-    QMutexLocker locker(&stateLock);
     running = false;
 }
 
 void RvTextMapper::faster()
 {
-    QMutexLocker locker(&stateLock);
     if (step > 1) {
         --step;
     } else if (step == 1) {
@@ -61,7 +54,6 @@ void RvTextMapper::faster()
 
 void RvTextMapper::slower()
 {
-    QMutexLocker locker(&stateLock);
     if (step < -1) {
         ++step;
     } else if (step == -1) {
@@ -86,7 +78,6 @@ void RvTextMapper::slower()
 
 bool RvTextMapper::atTop() const
 {
-    QMutexLocker locker(&stateLock);
     if (lineHeight <= 0)
         return false; // nothing laid out yet
     return (readingY - scrollY) / lineHeight + firstLine + 1 < 0;
@@ -94,7 +85,6 @@ bool RvTextMapper::atTop() const
 
 bool RvTextMapper::atBottom() const
 {
-    QMutexLocker locker(&stateLock);
     if (lineHeight <= 0)
         return false;
     return (readingY - scrollY) / lineHeight + firstLine >= lineCount - 1;
@@ -102,13 +92,11 @@ bool RvTextMapper::atBottom() const
 
 void RvTextMapper::setReadingLine(int y)
 {
-    QMutexLocker locker(&stateLock);
     readingY = vMirror ? screenHeight - y - 25 : y - 25;
 }
 
 void RvTextMapper::lineBack()
 {
-    QMutexLocker locker(&stateLock);
     if (scrollY > readingY)
         announceDone();
     else if (firstLine > 0)
@@ -121,7 +109,6 @@ void RvTextMapper::lineBack()
 
 void RvTextMapper::lineForward()
 {
-    QMutexLocker locker(&stateLock);
     // 64 bits: a script of millions of lines would overflow the product.
     if (qint64(scrollY) < qint64(readingY) - qint64(lineHeight) * (qint64(lineCount) - firstLine))
         announceDone();
@@ -136,24 +123,6 @@ void RvTextMapper::lineForward()
 template<typename Place>
 void RvTextMapper::jump(Place place)
 {
-    QList<std::shared_future<RvLineImage>> builds;
-    {
-        QMutexLocker locker(&stateLock);
-        if (lineHeight > 0 && lineCount > 0 && pagePainter.isActive()) {
-            // Try the place out, start its lines and put everything back.
-            const int firstBefore = firstLine, scrollBefore = scrollY;
-            place();
-            prefetchPage();
-            firstLine = firstBefore;
-            scrollY = scrollBefore;
-            builds = lineCache.inFlight();
-        }
-    }
-    // Without the lock the worker's passes and the view's copies go on meanwhile. (A caller
-    // that holds the lock already, the run loop at an end of the script, waits with it.)
-    for (const auto &build : qAsConst(builds))
-        build.wait();
-    QMutexLocker locker(&stateLock);
     if (lineHeight > 0)
         place();
     renderFrame();
@@ -161,7 +130,7 @@ void RvTextMapper::jump(Place place)
 
 void RvTextMapper::prevCue()
 {
-    jump([this] {
+    jump([this]() REQUIRES(stateLock) {
         scrollY = 0;
         const int above = readingY / lineHeight + 1;
         for (qsizetype i = cueLines.size() - 1; i >= 0; --i) {
@@ -176,7 +145,7 @@ void RvTextMapper::prevCue()
 
 void RvTextMapper::nextCue()
 {
-    jump([this] {
+    jump([this]() REQUIRES(stateLock) {
         scrollY = 0;
         const int above = readingY / lineHeight + 1;
         for (const int cue : qAsConst(cueLines)) {
@@ -191,7 +160,7 @@ void RvTextMapper::nextCue()
 
 void RvTextMapper::toTop()
 {
-    jump([this] {
+    jump([this]() REQUIRES(stateLock) {
         scrollY = lineHeight;
         firstLine = -(readingY / lineHeight);
     });
@@ -199,7 +168,7 @@ void RvTextMapper::toTop()
 
 void RvTextMapper::toBottom()
 {
-    jump([this] {
+    jump([this]() REQUIRES(stateLock) {
         scrollY = lineHeight;
         firstLine = lineCount - readingY / lineHeight - 1;
     });
@@ -225,7 +194,7 @@ void RvTextMapper::runLoop()
         // render's own time does not slow the text; the lock is free while waiting.
         int passTick;
         {
-            QMutexLocker locker(&stateLock);
+            RvStateLocker locker(stateLock);
             passTick = qMax(0, tick);
         }
         const auto length = std::chrono::duration_cast<Clock::duration>(
@@ -237,11 +206,8 @@ void RvTextMapper::runLoop()
         passStart = now - deadline > length ? now : deadline;
 
         // Input, steps and screen copies waiting on the GUI thread go before the next pass,
-        // also when a late render leaves no wait between passes; a few milliseconds at most.
-        for (int i = 0; i < 50 && stateLock.hasWaiters() && !stopRequested; ++i)
-            std::this_thread::sleep_for(std::chrono::microseconds(100));
-
-        QMutexLocker locker(&stateLock);
+        // also when a late render leaves no wait between passes: the lock serves in turn.
+        RvStateLocker locker(stateLock);
         if (stopRequested)
             return;
         runPass();
@@ -250,7 +216,6 @@ void RvTextMapper::runLoop()
 
 void RvTextMapper::runPass()
 {
-    QMutexLocker locker(&stateLock);
     if (!running) {
         // Paused frames too, so the elapsed time keeps counting on screen.
         renderFrame();

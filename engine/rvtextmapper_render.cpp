@@ -2,8 +2,6 @@
 
 #include "rvframetext.h"
 
-#include <QMutexLocker>
-
 #include <cstdlib>
 
 namespace {
@@ -30,14 +28,12 @@ QString speedText(int step, int tick)
 
 void RvTextMapper::renderFrame()
 {
-    QMutexLocker locker(&stateLock);
     drawFrameCached();
     announceFrame();
 }
 
 void RvTextMapper::clearFrame()
 {
-    QMutexLocker locker(&stateLock);
     if (lineCount == 0)
         return;
     if (pagePainter.isActive())
@@ -63,7 +59,6 @@ void RvTextMapper::drawFrameCached()
 
 void RvTextMapper::drawFrame(RvLineCache *cache)
 {
-    QMutexLocker locker(&stateLock);
     if (lineCount == 0 || !pagePainter.isActive())
         return;
 
@@ -140,7 +135,6 @@ void RvTextMapper::drawFrame(RvLineCache *cache)
 
 RvTextMapper::PageLines RvTextMapper::pageLines() const
 {
-    QMutexLocker locker(&stateLock);
     // Display lines from firstLine down to the first one wholly below the bottom edge. Blank
     // lines above the script and lines far above the top edge are skipped, not drawn.
     qint64 k = firstLine;
@@ -163,17 +157,8 @@ RvTextMapper::PageLines RvTextMapper::pageLines() const
     return page;
 }
 
-void RvTextMapper::prefetchPage()
-{
-    QMutexLocker locker(&stateLock);
-    const PageLines page = pageLines();
-    for (qint64 k = page.first; k < page.end; ++k)
-        lineCache.prefetch(int(k), displayLines.at(k));
-}
-
 void RvTextMapper::applyMirror(bool h, bool v)
 {
-    QMutexLocker locker(&stateLock);
     // Pixels are areas here, so a flip that sends pixel x to pixel w - 1 - x turns about w:
     // the offsets are one more than the pixel formulas (x to textWidth - x when mirrored
     // horizontally only, to textWidth - 1 - x both ways; y to textHeight - 1 - y).

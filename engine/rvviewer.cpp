@@ -10,7 +10,6 @@
 #include <QCloseEvent>
 #include <QFileInfo>
 #include <QMessageBox>
-#include <QMutexLocker>
 #include <QPainter>
 
 namespace {
@@ -54,7 +53,7 @@ RvViewer::RvViewer()
     const QColor background =
             storedColor(settings, RvSettings::BGColorR, RvSettings::BGColorG, RvSettings::BGColorB);
     {
-        QMutexLocker lock(&mapper->stateLock);
+        RvStateLocker lock(mapper->stateLock);
         mapper->promptFont = font;
         mapper->fontMetrics = QFontMetrics(font);
         mapper->fgColor = storedColor(settings, RvSettings::FGColorR, RvSettings::FGColorG,
@@ -117,7 +116,10 @@ void RvViewer::placeButtons()
 void RvViewer::showControls(bool show)
 {
     if (show) {
-        mapper->pause();
+        {
+            RvStateLocker lock(mapper->stateLock);
+            mapper->pause();
+        }
         controlsShown = true;
         prevButton->setVisible(current > 0);
         topButton->show();
@@ -158,7 +160,7 @@ void RvViewer::loadScript()
     bool loaded = false;
     {
         // One hold, so the worker never renders a half-loaded script.
-        QMutexLocker lock(&mapper->stateLock);
+        RvStateLocker lock(mapper->stateLock);
         mapper->inputLines = lines;
         loaded = !mapper->inputLines.isEmpty();
         if (!loaded) {
@@ -203,22 +205,31 @@ void RvViewer::nextScript()
 
 void RvViewer::donePrompting()
 {
-    mapper->pause();
+    {
+        RvStateLocker lock(mapper->stateLock);
+        mapper->pause();
+    }
     showControls(false);
-    // Waits for the worker to leave its loop; no lock may be held here.
+    // Waits for the worker to leave its loop.
     mapper->hide();
     hide();
 }
 
 void RvViewer::topOfScript()
 {
-    mapper->toTop();
+    {
+        RvStateLocker lock(mapper->stateLock);
+        mapper->toTop();
+    }
     showControls(true);
 }
 
 void RvViewer::bottomOfScript()
 {
-    mapper->toBottom();
+    {
+        RvStateLocker lock(mapper->stateLock);
+        mapper->toBottom();
+    }
     showControls(true);
 }
 
@@ -238,7 +249,7 @@ void RvViewer::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.setCompositionMode(QPainter::CompositionMode_Source);
 
-    QMutexLocker lock(&mapper->stateLock);
+    RvStateLocker lock(mapper->stateLock);
     const bool panel = mapper->promptHelper;
     const int left = mapper->helperWidth;
     if (mapper->pageImage.isNull()) {

@@ -1,12 +1,13 @@
 #pragma once
 
+#include "rvtextmapper.h"
+
 #include <QColor>
 #include <QStringList>
 #include <QWidget>
 
 class QFont;
 class RvImageButton;
-class RvTextMapper;
 
 // The full-screen window in which scripts are prompted. It owns the one text-layout object,
 // copies each finished frame of it onto the screen, takes the operator's keys, wheel and
@@ -22,11 +23,11 @@ public:
 
     // Prompts a copy of the queue, starting at the given entry (the first one when the index
     // is not valid). An empty queue is refused with a warning.
-    void promptQueue(const QStringList &queue, int index);
+    void promptQueue(const QStringList &queue, int index) EXCLUDES(mapper->stateLock);
     // Loads the script at the current entry and shows the prompting, paused at its top.
-    void loadScript();
+    void loadScript() EXCLUDES(mapper->stateLock);
     // true pauses and shows the buttons that apply; false hides all five.
-    void showControls(bool show);
+    void showControls(bool show) EXCLUDES(mapper->stateLock);
 
     int currentScript() const { return current; }
     const QStringList &scriptQueue() const { return queue; }
@@ -39,34 +40,34 @@ public:
 
 public slots:
     void drawText();
-    void scriptComplete();
-    void setMirror(bool h = false, bool v = false);
-    void setFontFace(const QFont &font);
-    void setFontColor(const QColor &color = QColor(255, 255, 255));
-    void setBGColor(const QColor &color = QColor(255, 255, 255));
-    void setCueColor(const QColor &color = QColor(255, 255, 255));
-    void prevScript();
-    void nextScript();
-    void donePrompting();
-    void topOfScript();
-    void bottomOfScript();
+    void scriptComplete() EXCLUDES(mapper->stateLock);
+    void setMirror(bool h = false, bool v = false) EXCLUDES(mapper->stateLock);
+    void setFontFace(const QFont &font) EXCLUDES(mapper->stateLock);
+    void setFontColor(const QColor &color = QColor(255, 255, 255)) EXCLUDES(mapper->stateLock);
+    void setBGColor(const QColor &color = QColor(255, 255, 255)) EXCLUDES(mapper->stateLock);
+    void setCueColor(const QColor &color = QColor(255, 255, 255)) EXCLUDES(mapper->stateLock);
+    void prevScript() EXCLUDES(mapper->stateLock);
+    void nextScript() EXCLUDES(mapper->stateLock);
+    void donePrompting() EXCLUDES(mapper->stateLock);
+    void topOfScript() EXCLUDES(mapper->stateLock);
+    void bottomOfScript() EXCLUDES(mapper->stateLock);
     void showWarning(const QString &text);
 
 protected:
-    void mousePressEvent(QMouseEvent *event) override;
-    void wheelEvent(QWheelEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
-    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) EXCLUDES(mapper->stateLock) override;
+    void wheelEvent(QWheelEvent *event) EXCLUDES(mapper->stateLock) override;
+    void keyPressEvent(QKeyEvent *event) EXCLUDES(mapper->stateLock) override;
+    void paintEvent(QPaintEvent *event) EXCLUDES(mapper->stateLock) override;
     // Closing the window from the window manager ends prompting like the menu button, so the
     // text-layout object's window and worker do not stay behind.
-    void closeEvent(QCloseEvent *event) override;
+    void closeEvent(QCloseEvent *event) EXCLUDES(mapper->stateLock) override;
 
 private:
     RvImageButton *makeButton(const char *imageName, const QString &toolTip,
                               void (RvViewer::*slot)());
     void placeButtons();
     // Space and the middle button: invert running, and start properly when it now runs.
-    void toggleRunning();
+    void toggleRunning() EXCLUDES(mapper->stateLock);
 
     static QFont storedPromptFont();
 

@@ -4,14 +4,13 @@
 
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QMutexLocker>
 #include <QtMath>
 #include <QWheelEvent>
 
 // Every action makes its changes to the text-layout object under one hold of its lock, so the
 // worker never runs a pass in the middle of one. showControls, donePrompting and setMirror
-// are always called without the lock: ending prompting waits for the worker, which may itself
-// be waiting for the lock.
+// take the lock themselves (ending prompting waits for the worker, which may itself be
+// waiting for it), so they are called without it.
 
 namespace {
 
@@ -22,7 +21,7 @@ constexpr int ReadingMargin = 25;
 
 void RvViewer::toggleRunning()
 {
-    QMutexLocker lock(&mapper->stateLock);
+    RvStateLocker lock(mapper->stateLock);
     mapper->running = !mapper->running;
     if (mapper->running)
         mapper->startRunning();
@@ -55,20 +54,26 @@ void RvViewer::keyPressEvent(QKeyEvent *event)
             break;
         }
         showControls(false);
-        if (event->key() == Qt::Key_Up)
-            mapper->slower();
-        else
-            mapper->faster();
+        {
+            RvStateLocker lock(mapper->stateLock);
+            if (event->key() == Qt::Key_Up)
+                mapper->slower();
+            else
+                mapper->faster();
+        }
         break;
     case Qt::Key_PageDown:
     case Qt::Key_PageUp:
         if (ctrl)
             break;
         showControls(false);
-        if (event->key() == Qt::Key_PageDown)
-            mapper->slower();
-        else
-            mapper->faster();
+        {
+            RvStateLocker lock(mapper->stateLock);
+            if (event->key() == Qt::Key_PageDown)
+                mapper->slower();
+            else
+                mapper->faster();
+        }
         break;
     case Qt::Key_Left:
     case Qt::Key_Right:
@@ -77,22 +82,31 @@ void RvViewer::keyPressEvent(QKeyEvent *event)
             break;
         }
         showControls(false);
-        if (event->key() == Qt::Key_Left)
-            mapper->prevCue();
-        else
-            mapper->nextCue();
+        {
+            RvStateLocker lock(mapper->stateLock);
+            if (event->key() == Qt::Key_Left)
+                mapper->prevCue();
+            else
+                mapper->nextCue();
+        }
         break;
     case Qt::Key_Minus:
         if (!ctrl)
             break;
         showControls(false);
-        mapper->lineBack();
+        {
+            RvStateLocker lock(mapper->stateLock);
+            mapper->lineBack();
+        }
         break;
     case Qt::Key_Equal:
         if (!ctrl)
             break;
         showControls(false);
-        mapper->lineForward();
+        {
+            RvStateLocker lock(mapper->stateLock);
+            mapper->lineForward();
+        }
         break;
     case Qt::Key_S:
         if (!ctrl)
@@ -100,7 +114,7 @@ void RvViewer::keyPressEvent(QKeyEvent *event)
         showControls(false);
         {
             // Restart from the top, one notch up from a full stop.
-            QMutexLocker lock(&mapper->stateLock);
+            RvStateLocker lock(mapper->stateLock);
             mapper->toTop();
             mapper->step = 0;
             mapper->tick = 0;
@@ -111,7 +125,7 @@ void RvViewer::keyPressEvent(QKeyEvent *event)
         if (!ctrl)
             break;
         {
-            QMutexLocker lock(&mapper->stateLock);
+            RvStateLocker lock(mapper->stateLock);
             mapper->looping = !mapper->looping;
         }
         break;
@@ -126,6 +140,7 @@ void RvViewer::wheelEvent(QWheelEvent *event)
     // One notch per event, whatever its size; a sideways wheel counts as well.
     const QPoint angle = event->angleDelta();
     const int delta = angle.y() != 0 ? angle.y() : angle.x();
+    RvStateLocker lock(mapper->stateLock);
     if (delta > 0)
         mapper->slower();
     else if (delta < 0)
@@ -143,19 +158,23 @@ void RvViewer::mousePressEvent(QMouseEvent *event)
     // text is mirrored left to right.
     const bool inMargin = hMirror ? x > viewWidth - ReadingMargin : x < ReadingMargin;
     if (inMargin) {
-        QMutexLocker lock(&mapper->stateLock);
+        RvStateLocker lock(mapper->stateLock);
         mapper->setReadingLine(y);
         mapper->renderFrame();
         return;
     }
 
     switch (event->button()) {
-    case Qt::LeftButton:
+    case Qt::LeftButton: {
+        RvStateLocker lock(mapper->stateLock);
         mapper->prevCue();
         break;
-    case Qt::RightButton:
+    }
+    case Qt::RightButton: {
+        RvStateLocker lock(mapper->stateLock);
         mapper->nextCue();
         break;
+    }
     case Qt::MiddleButton:
         toggleRunning();
         break;

@@ -5,7 +5,6 @@
 #include "rvtextmapper.h"
 
 #include <QFontInfo>
-#include <QMutexLocker>
 
 // The appearance setters write the settings store at once and hand the value to the text-layout
 // object. Mirroring and colours show in the next frame; a font at the next script load.
@@ -63,7 +62,7 @@ void RvViewer::setMirror(bool h, bool v)
         settings.write(RvSettings::VerticalMirror, v);
         vMirror = settings.readBool(RvSettings::VerticalMirror);
     }
-    QMutexLocker lock(&mapper->stateLock);
+    RvStateLocker lock(mapper->stateLock);
     mapper->applyMirror(hMirror, vMirror);
     mapper->renderFrame();
 }
@@ -84,7 +83,7 @@ void RvViewer::setFontFace(const QFont &font)
         settings.write(RvSettings::FontStrikeOut, font.strikeOut());
     }
     const QFont stored = storedPromptFont();
-    QMutexLocker lock(&mapper->stateLock);
+    RvStateLocker lock(mapper->stateLock);
     mapper->promptFont = stored;
     mapper->fontMetrics = QFontMetrics(stored);
 }
@@ -92,7 +91,7 @@ void RvViewer::setFontFace(const QFont &font)
 void RvViewer::setFontColor(const QColor &color)
 {
     writeColor(color, RvSettings::FGColorR, RvSettings::FGColorG, RvSettings::FGColorB);
-    QMutexLocker lock(&mapper->stateLock);
+    RvStateLocker lock(mapper->stateLock);
     mapper->fgColor = color;
     mapper->renderFrame();
 }
@@ -102,7 +101,7 @@ void RvViewer::setBGColor(const QColor &color)
     writeColor(color, RvSettings::BGColorR, RvSettings::BGColorG, RvSettings::BGColorB);
     for (RvImageButton *button : {menuButton, topButton, bottomButton, prevButton, nextButton})
         button->setBackgroundColor(color);
-    QMutexLocker lock(&mapper->stateLock);
+    RvStateLocker lock(mapper->stateLock);
     mapper->bgColor = color;
     mapper->renderFrame();
 }
@@ -110,7 +109,7 @@ void RvViewer::setBGColor(const QColor &color)
 void RvViewer::setCueColor(const QColor &color)
 {
     writeColor(color, RvSettings::CueColorR, RvSettings::CueColorG, RvSettings::CueColorB);
-    QMutexLocker lock(&mapper->stateLock);
+    RvStateLocker lock(mapper->stateLock);
     mapper->cueColor = color;
     mapper->renderFrame();
 }

@@ -27,8 +27,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     // Two bytes a character, so that line ends, tabs and marks come up often and any UTF-16
     // unit (lone surrogates included) can too.
-    const QString text = QString::fromUtf16(reinterpret_cast<const char16_t *>(data),
-                                            qsizetype(size / 2));
+    const QString text =
+            QString::fromUtf16(reinterpret_cast<const char16_t *>(data), qsizetype(size / 2));
     const QString marked = withCueMarks(text);
     const QString unmarked = withoutCueMarks(text);
     if (unmarked.contains(QLatin1Char('*')))

@@ -6,7 +6,6 @@
 #include "rvtextwrap.h"
 
 #include <QApplication>
-#include <QMutexLocker>
 
 #include <cstdint>
 #include <cstdio>
@@ -79,7 +78,11 @@ bool measuredAlike(const QString &line)
 
 struct Input
 {
-    explicit Input(const uint8_t *data, size_t size) : data(data), size(size) { }
+    explicit Input(const uint8_t *data, size_t size)
+        : data(data)
+        , size(size)
+    {
+    }
     uint32_t take(int bytes)
     {
         uint32_t value = 0;
@@ -104,7 +107,7 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     static int argc = 1;
     static char name[] = "fuzz_layout";
-    static char *argv[] = { name, nullptr };
+    static char *argv[] = {name, nullptr};
     new QApplication(argc, argv);
     return 0;
 }
@@ -118,13 +121,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const uint32_t flags = in.take(1);
     const int firstLine = int(int8_t(in.take(1)));
     const int scrollY = int(int16_t(in.take(2)));
-    static const char *const families[] = { "Arial", "Liberation Mono", "Liberation Serif" };
+    static const char *const families[] = {"Arial", "Liberation Mono", "Liberation Serif"};
     QFont font(QString::fromLatin1(families[flags % 3]));
     font.setPixelSize(pixels);
     font.setItalic(flags & 8);
 
     auto m = std::make_unique<RvTextMapper>(width, height);
-    QMutexLocker lock(&m->stateLock);
+    RvStateLocker lock(m->stateLock);
     m->promptFont = font;
     m->fontMetrics = QFontMetrics(font);
     m->fgColor = QColor(255, 255, 255);
@@ -140,7 +143,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     check(m->lineCount == m->displayLines.size());
     check(m->cueLines.size() >= 2 && m->cueLines.first() == 0
           && m->cueLines.last() == m->lineCount - 1);
-    QList<int> marked { 0 };
+    QList<int> marked{0};
     for (int i = 0; i < m->lineCount; ++i) {
         if (m->displayLines.at(i).contains(QLatin1Char('*')))
             marked.append(i);

@@ -31,11 +31,12 @@ QString normalisedLineEnds(const QString &text)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char *>(data),
-                                                     qsizetype(size));
+    const QByteArray bytes =
+            QByteArray::fromRawData(reinterpret_cast<const char *>(data), qsizetype(size));
     const QString text = decodeScriptText(bytes);
 
-    const bool utf16 = size >= 2
+    const bool utf16 =
+            size >= 2
             && ((data[0] == 0xFF && data[1] == 0xFE) || (data[0] == 0xFE && data[1] == 0xFF));
     if (!utf16) {
         // Valid UTF-8 comes back byte for byte; anything else is read one character a byte.

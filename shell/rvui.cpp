@@ -16,7 +16,6 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QListWidget>
-#include <QMutexLocker>
 #include <QPixmap>
 #include <QUrl>
 
@@ -245,7 +244,7 @@ void RvUI::paintEvent(QPaintEvent *)
 {
     QColor text, background, cue;
     {
-        QMutexLocker locker(&viewer->mapper->stateLock);
+        RvStateLocker locker(viewer->mapper->stateLock);
         text = viewer->mapper->fgColor;
         background = viewer->mapper->bgColor;
         cue = viewer->mapper->cueColor;

@@ -9,13 +9,12 @@
 
 #include <QColorDialog>
 #include <QFontDialog>
-#include <QMutexLocker>
 
 void RvUI::fontSet()
 {
     QFont current;
     {
-        QMutexLocker locker(&viewer->mapper->stateLock);
+        RvStateLocker locker(viewer->mapper->stateLock);
         current = viewer->mapper->promptFont;
     }
     bool ok = false;
@@ -33,7 +32,7 @@ bool chooseColor(RvViewer *viewer, QColor RvTextMapper::*which,
 {
     QColor current;
     {
-        QMutexLocker locker(&viewer->mapper->stateLock);
+        RvStateLocker locker(viewer->mapper->stateLock);
         current = viewer->mapper->*which;
     }
     const QColor chosen = QColorDialog::getColor(current, nullptr);

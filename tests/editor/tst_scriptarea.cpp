@@ -5,7 +5,7 @@
 #include <QtTest>
 
 namespace {
-const QString symbol { QChar(RvScriptArea::carriageReturnSymbol) };
+const QString symbol{QChar(RvScriptArea::carriageReturnSymbol)};
 }
 
 class tst_ScriptArea : public QObject

@@ -6,7 +6,6 @@
 
 #include <QImage>
 #include <QPainter>
-#include <QMutexLocker>
 #include <QtTest>
 
 #include <algorithm>
@@ -70,7 +69,7 @@ QStringList script(int which)
 // Lays out again only when what the layout depends on changed, as loading a script does.
 void apply(RvTextMapper &m, const FrameState &s, bool layout)
 {
-    QMutexLocker lock(&m.stateLock);
+    RvStateLocker lock(m.stateLock);
     if (layout) {
         m.promptFont = s.font;
         m.fontMetrics = QFontMetrics(s.font);
@@ -257,7 +256,7 @@ void tst_LineCache::matchesDirectRender()
     if (to.script == 2) // the fixture's point: ink reaching over two lines above its own
         QVERIFY(inkAbove(to.font, script(2).at(1)) > 2 * QFontMetrics(to.font).height());
 
-    QMutexLocker lock(&m->stateLock);
+    RvStateLocker lock(m->stateLock);
     m->drawFrameDirect();
     const QList<QImage> direct{m->pageImage.copy(), m->miniImage.copy(), m->infoImage.copy()};
 

@@ -1,8 +1,9 @@
 // Soak test: scripts prompted for a bounded time (VELORA_SOAK_SECONDS, 20 by default) while
 // random operator input arrives on the GUI thread with the worker running: keys, wheel,
 // mouse presses, mirror and colour changes, other scripts, ending and starting prompting
-// again. A watchdog thread fails the run at once if the GUI thread or the frames stall for
-// more than a second, which is what a deadlock or a runaway render looks like on stage.
+// again. The input follows from a seed it prints; VELORA_SOAK_SEED sets it. A watchdog thread
+// fails the run at once if the GUI thread or the frames stall for more than a second, which is
+// what a deadlock or a runaway render looks like on stage.
 #include "rvtextmapper.h"
 #include "rvviewer.h"
 
@@ -35,7 +36,8 @@ qint64 nowMs()
 class Watchdog
 {
 public:
-    explicit Watchdog(qint64 limitMs) : m_limit(limitMs)
+    explicit Watchdog(qint64 limitMs)
+        : m_limit(limitMs)
     {
         m_guiBeat = m_frameBeat = nowMs();
         m_thread = std::thread([this] { watch(); });
@@ -67,8 +69,9 @@ private:
             m_worstGui = qMax(m_worstGui.load(), gui);
             m_worstFrame = qMax(m_worstFrame.load(), frame);
             if (gui > m_limit || frame > m_limit) {
-                std::fprintf(stderr, "watchdog: stall, GUI thread quiet for %lld ms, no frame "
-                                     "for %lld ms\n",
+                std::fprintf(stderr,
+                             "watchdog: stall, GUI thread quiet for %lld ms, no frame "
+                             "for %lld ms\n",
                              (long long)gui, (long long)frame);
                 std::abort();
             }
@@ -76,12 +79,12 @@ private:
     }
 
     const qint64 m_limit;
-    std::atomic<qint64> m_guiBeat { 0 };
-    std::atomic<qint64> m_frameBeat { 0 };
-    std::atomic<qint64> m_worstGui { 0 };
-    std::atomic<qint64> m_worstFrame { 0 };
-    std::atomic<bool> m_prompting { false };
-    std::atomic<bool> m_stop { false };
+    std::atomic<qint64> m_guiBeat{0};
+    std::atomic<qint64> m_frameBeat{0};
+    std::atomic<qint64> m_worstGui{0};
+    std::atomic<qint64> m_worstFrame{0};
+    std::atomic<bool> m_prompting{false};
+    std::atomic<bool> m_stop{false};
     std::thread m_thread;
 };
 
@@ -129,10 +132,10 @@ void tst_Soak::act(RvViewer &view, QRandomGenerator &random, const QStringList &
     const QPoint at(int(random.bounded(view.width())), int(random.bounded(view.height())));
     const int choice = int(random.bounded(100));
     if (choice < 45) {
-        static const int keys[] = { Qt::Key_Space, Qt::Key_Up, Qt::Key_Down, Qt::Key_PageUp,
-                                    Qt::Key_PageDown, Qt::Key_Left, Qt::Key_Right,
-                                    Qt::Key_Minus, Qt::Key_Equal, Qt::Key_S, Qt::Key_L,
-                                    Qt::Key_A, Qt::Key_Return };
+        static const int keys[] = {Qt::Key_Space,    Qt::Key_Up,   Qt::Key_Down,  Qt::Key_PageUp,
+                                   Qt::Key_PageDown, Qt::Key_Left, Qt::Key_Right, Qt::Key_Minus,
+                                   Qt::Key_Equal,    Qt::Key_S,    Qt::Key_L,     Qt::Key_A,
+                                   Qt::Key_Return};
         const int key = keys[random.bounded(int(std::size(keys)))];
         const bool ctrl = random.bounded(3) == 0;
         QTest::keyClick(&view, Qt::Key(key), ctrl ? Qt::ControlModifier : Qt::NoModifier);
@@ -144,13 +147,12 @@ void tst_Soak::act(RvViewer &view, QRandomGenerator &random, const QStringList &
         watchdog.setPrompting(view.isVisible());
     } else if (choice < 65) {
         const int delta = int(random.bounded(5)) * 60 - 120;
-        QWheelEvent wheel(QPointF(at), QPointF(view.mapToGlobal(at)), QPoint(),
-                          QPoint(0, delta), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase,
-                          false);
+        QWheelEvent wheel(QPointF(at), QPointF(view.mapToGlobal(at)), QPoint(), QPoint(0, delta),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
         QApplication::sendEvent(&view, &wheel);
     } else if (choice < 80) {
-        static const Qt::MouseButton buttons[] = { Qt::LeftButton, Qt::RightButton,
-                                                   Qt::MiddleButton };
+        static const Qt::MouseButton buttons[] = {Qt::LeftButton, Qt::RightButton,
+                                                  Qt::MiddleButton};
         QTest::mousePress(&view, buttons[random.bounded(3)], Qt::NoModifier, at);
     } else if (choice < 85) {
         view.setMirror(random.bounded(2), random.bounded(2));
@@ -184,13 +186,13 @@ void tst_Soak::act(RvViewer &view, QRandomGenerator &random, const QStringList &
 void tst_Soak::randomOperatorInput()
 {
     const int seconds = qEnvironmentVariableIsSet("VELORA_SOAK_SECONDS")
-            ? qEnvironmentVariableIntValue("VELORA_SOAK_SECONDS")
-            : 20;
+                                ? qEnvironmentVariableIntValue("VELORA_SOAK_SECONDS")
+                                : 20;
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    const QStringList queue { writeScript(dir, QStringLiteral("long.txt"), 60),
-                              writeScript(dir, QStringLiteral("short.txt"), 2),
-                              writeScript(dir, QStringLiteral("middle.txt"), 12) };
+    const QStringList queue{writeScript(dir, QStringLiteral("long.txt"), 60),
+                            writeScript(dir, QStringLiteral("short.txt"), 2),
+                            writeScript(dir, QStringLiteral("middle.txt"), 12)};
     QVERIFY(!queue.contains(QString()));
 
     RvViewer view;
@@ -204,8 +206,11 @@ void tst_Soak::randomOperatorInput()
     connect(&heartbeat, &QTimer::timeout, this, [&] { watchdog.guiAlive(); });
     heartbeat.start(10);
 
-    const quint32 seed = quint32(nowMs());
-    qInfo("soak: %d s, seed %u", seconds, seed);
+    // The input sequence follows from the seed: VELORA_SOAK_SEED repeats a run's sequence.
+    bool seeded = false;
+    const quint32 givenSeed = qEnvironmentVariable("VELORA_SOAK_SEED").toUInt(&seeded);
+    const quint32 seed = seeded ? givenSeed : quint32(nowMs());
+    qInfo("soak: %d s, seed %u (VELORA_SOAK_SEED=%u repeats it)", seconds, seed, seed);
     QRandomGenerator random(seed);
     watchdog.setPrompting(true);
     view.promptQueue(queue, 0);

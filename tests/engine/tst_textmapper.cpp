@@ -540,7 +540,7 @@ void tst_TextMapper::signalsGoThroughTheEventQueue()
 void tst_TextMapper::receiversRunOutsideTheLock()
 {
     auto mapper = twentyLines();
-    // The lock is re-entrant, so whether the GUI thread holds it shows from another thread.
+    // Whether the GUI thread holds the lock, seen from another thread as the worker sees it.
     const auto heldElsewhere = [&mapper] {
         bool free = false;
         std::thread probe([&] {
@@ -561,7 +561,7 @@ void tst_TextMapper::receiversRunOutsideTheLock()
     connect(mapper.get(), &RvTextMapper::textDone, this, check);
     {
         // As the view's script loading does: several operations under one hold.
-        QMutexLocker locker(&mapper->stateLock);
+        RvStateLocker locker(mapper->stateLock);
         mapper->toTop();
         mapper->lineBack();
         mapper->lineBack();

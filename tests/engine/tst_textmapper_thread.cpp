@@ -14,7 +14,7 @@ namespace {
 template<typename Read>
 auto underLock(RvTextMapper *mapper, Read read)
 {
-    QMutexLocker locker(&mapper->stateLock);
+    RvStateLocker locker(mapper->stateLock);
     return read();
 }
 
@@ -54,7 +54,7 @@ void tst_TextMapperThread::showStartsAndHideStops()
     mapper->hide();
     QVERIFY(!mapper->isWorkerRunning());
     QVERIFY(mapper->running); // as the GUI thread left it
-    QMutexLocker locker(&mapper->stateLock);
+    RvStateLocker locker(mapper->stateLock);
     const int scrollY = mapper->scrollY, firstLine = mapper->firstLine;
     locker.unlock();
     QTest::qWait(50);
@@ -174,7 +174,7 @@ void tst_TextMapperThread::guiOperationsInterleaveWithTheWorker()
     int frames = 0;
     int torn = 0;
     const auto checkFrame = [&] {
-        QMutexLocker locker(&mapper->stateLock);
+        RvStateLocker locker(mapper->stateLock);
         ++frames;
         if (mapper->pageImage.pixel(10, mapper->readingY + 25) != qRgb(0, 255, 0))
             ++torn;
@@ -189,7 +189,7 @@ void tst_TextMapperThread::guiOperationsInterleaveWithTheWorker()
     // At least a second and 200 operations, however slow the machine (or a sanitizer) is.
     while (timer.elapsed() < 1000 || operations < 200) {
         {
-            QMutexLocker locker(&mapper->stateLock);
+            RvStateLocker locker(mapper->stateLock);
             switch (random.bounded(10)) {
             case 0:
                 mapper->faster();

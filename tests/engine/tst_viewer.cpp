@@ -173,7 +173,7 @@ void TestViewer::constructionReadsSettings()
     QCOMPARE(m_view->initialSpeed, store ? 7 : 0);
 
     RvTextMapper *mapper = m_view->mapper;
-    QMutexLocker lock(&mapper->stateLock);
+    RvStateLocker lock(mapper->stateLock);
     const QFont &font = mapper->promptFont;
     QCOMPARE(font.family(), store ? QStringLiteral("Liberation Serif") : QStringLiteral("Arial"));
     QCOMPARE(font.pointSize(), store ? 40 : 100);
@@ -258,7 +258,7 @@ void TestViewer::promptQueueIndex()
 
     QCOMPARE(m_view->currentScript(), expected);
     QCOMPARE(m_view->scriptQueue(), queue);
-    QMutexLocker lock(&m_view->mapper->stateLock);
+    RvStateLocker lock(m_view->mapper->stateLock);
     QCOMPARE(m_view->mapper->scriptName, QFileInfo(queue.at(expected)).fileName());
     QCOMPARE(m_view->mapper->lineCount, 5 + expected);
 }
@@ -341,7 +341,7 @@ void TestViewer::unloadableScriptWhilePrompting()
     QVERIFY(m_view->controlsAreShown());
     QVERIFY(buttonWithTip(m_view, PrevTip)->isVisible());
     QVERIFY(!buttonWithTip(m_view, NextTip)->isVisible());
-    QMutexLocker lock(&mapper->stateLock);
+    RvStateLocker lock(mapper->stateLock);
     QVERIFY(!mapper->running);
     QVERIFY(mapper->inputLines.isEmpty());
     QCOMPARE(mapper->scriptName, QStringLiteral("good.txt"));
@@ -399,7 +399,7 @@ void TestViewer::prevNextReloadAtTheEnds()
     QCOMPARE(m_view->currentScript(), expected);
     QVERIFY(m_view->controlsAreShown());
     QVERIFY(atTopPlacement(mapper));
-    QMutexLocker lock(&mapper->stateLock);
+    RvStateLocker lock(mapper->stateLock);
     QCOMPARE(mapper->lineCount, 20 + expected);
     QVERIFY(!mapper->running);
     QVERIFY(!mapper->clockStarted);
@@ -422,7 +422,7 @@ void TestViewer::pauseButtons()
     m_view->showControls(false);
     m_view->bottomOfScript();
     {
-        QMutexLocker lock(&mapper->stateLock);
+        RvStateLocker lock(mapper->stateLock);
         QCOMPARE(mapper->scrollY, mapper->lineHeight);
         QCOMPARE(mapper->firstLine, mapper->lineCount - mapper->readingY / mapper->lineHeight - 1);
         QVERIFY(!mapper->running);
@@ -495,7 +495,7 @@ void TestViewer::settingsTakeEffectAtNextLoad()
     QCOMPARE(mapper->helperWidth, panel);
 
     m_view->nextScript();
-    QMutexLocker lock(&mapper->stateLock);
+    RvStateLocker lock(mapper->stateLock);
     QVERIFY(!mapper->promptHelper);
     QCOMPARE(mapper->helperWidth, 0);
     QCOMPARE(mapper->step, -10);
@@ -525,7 +525,7 @@ void TestViewer::paintCopiesTheFrame()
     m_view->promptHelper = !panel;
 
     const QImage shot = m_view->grab().toImage();
-    QMutexLocker lock(&mapper->stateLock);
+    RvStateLocker lock(mapper->stateLock);
     QCOMPARE(mapper->promptHelper, panel);
     const int left = mapper->helperWidth;
     QCOMPARE(left > 0, panel);

@@ -17,7 +17,7 @@ enum StartState { ButtonsShown, Running };
 void applyOperation(RvViewer *view, const QString &op, bool *hMirror, bool *vMirror, int y = 0)
 {
     RvTextMapper *m = view->mapper;
-    QMutexLocker lock(&m->stateLock);
+    RvStateLocker lock(m->stateLock);
     if (op == "none") {
     } else if (op == "slower") {
         m->slower();
@@ -117,7 +117,7 @@ void TestViewerInput::prepare(StartState state)
     m->hide();
     QVERIFY(!m->isWorkerRunning());
     {
-        QMutexLocker lock(&m->stateLock);
+        RvStateLocker lock(m->stateLock);
         m->nextCue();
         m->nextCue();
         // Off the whole-line grid, so that every kind of move shows.
@@ -125,7 +125,7 @@ void TestViewerInput::prepare(StartState state)
     }
     if (state == Running) {
         m_view->showControls(false);
-        QMutexLocker lock(&m->stateLock);
+        RvStateLocker lock(m->stateLock);
         m->startRunning();
     }
     QCOMPARE(m_view->controlsAreShown(), state == ButtonsShown);
@@ -142,7 +142,7 @@ void TestViewerInput::compareWithOperation(const QString &op, const std::functio
     const MotionState expected = MotionState::of(m);
     start.applyTo(m);
     {
-        QMutexLocker lock(&m->stateLock);
+        RvStateLocker lock(m->stateLock);
         m->applyMirror(m_view->hMirror, m_view->vMirror);
     }
 
@@ -316,7 +316,7 @@ void TestViewerInput::mousePress()
             op, [&] { QTest::mousePress(m_view, button, {}, QPoint(x, y)); }, y);
     QVERIFY(!m_view->controlsAreShown());
     if (op == "reading") {
-        QMutexLocker lock(&m_view->mapper->stateLock);
+        RvStateLocker lock(m_view->mapper->stateLock);
         QCOMPARE(m_view->mapper->readingY, v ? 770 - y - 25 : y - 25);
     }
 }
@@ -327,7 +327,7 @@ void TestViewerInput::doubleClickJumpsTwoCues()
     RvTextMapper *m = m_view->mapper;
     const MotionState start = MotionState::of(m);
     {
-        QMutexLocker lock(&m->stateLock);
+        RvStateLocker lock(m->stateLock);
         m->prevCue();
         m->prevCue();
     }
@@ -370,7 +370,7 @@ void TestViewerInput::restartFromTheEndWithButtonsShown()
     QTest::keyClick(m_view, Qt::Key_S, Qt::ControlModifier);
     QVERIFY(!m_view->controlsAreShown());
     RvTextMapper *m = m_view->mapper;
-    QMutexLocker lock(&m->stateLock);
+    RvStateLocker lock(m->stateLock);
     QCOMPARE(m->scrollY, m->lineHeight);
     QCOMPARE(m->firstLine, -(m->readingY / m->lineHeight));
     QCOMPARE(m->step, -1);
@@ -405,7 +405,7 @@ void TestViewerInput::spaceResumesAtTheEnd()
     m_view->promptQueue({path}, 0);
     RvTextMapper *m = m_view->mapper;
     {
-        QMutexLocker lock(&m->stateLock);
+        RvStateLocker lock(m->stateLock);
         m->setSpeed(25);
     }
     QTest::keyClick(m_view, Qt::Key_Space);

@@ -116,7 +116,7 @@ void TestViewerSetters::setMirror()
     QCOMPARE(settings.readBool(RvSettings::VerticalMirror), v);
     QCOMPARE(m_view->hMirror, h);
     QCOMPARE(m_view->vMirror, v);
-    QMutexLocker lock(&m_view->mapper->stateLock);
+    RvStateLocker lock(m_view->mapper->stateLock);
     QCOMPARE(m_view->mapper->vMirror, v);
 }
 
@@ -140,7 +140,7 @@ void TestViewerSetters::mirroredFrame()
     RvTextMapper *m = m_view->mapper;
     {
         // A reading line well away from the middle, so a vertical turn moves the arrow.
-        QMutexLocker lock(&m->stateLock);
+        RvStateLocker lock(m->stateLock);
         m->readingY = 75;
     }
     QSignalSpy frames(m, &RvTextMapper::textReady);
@@ -148,7 +148,7 @@ void TestViewerSetters::mirroredFrame()
 
     // Right after the call the frame shows the arrow where the mirroring puts it: a point
     // inside the arrow, 12 pixels in from its side of the text area, at its tip's height.
-    QMutexLocker lock(&m->stateLock);
+    RvStateLocker lock(m->stateLock);
     const int ax = 12;
     const int ay = m->readingY + 25;
     const int x = h ? (v ? m->textWidth - 1 - ax : m->textWidth - ax) : ax;
@@ -202,7 +202,7 @@ void TestViewerSetters::fontWeights()
     QCOMPARE(settings.readBool(RvSettings::FontStrikeOut), !storedBold);
 
     RvTextMapper *m = m_view->mapper;
-    QMutexLocker lock(&m->stateLock);
+    RvStateLocker lock(m->stateLock);
     QCOMPARE(m->promptFont.family(), QStringLiteral("Liberation Serif"));
     QCOMPARE(m->promptFont.pointSize(), 48);
     QCOMPARE(m->promptFont.weight(), promptWeight == 75 ? QFont::Bold : QFont::Normal);
@@ -251,7 +251,7 @@ void TestViewerSetters::fontTakesEffectAtNextLoad()
     QCoreApplication::processEvents();
     QCOMPARE(frames.count(), 0);
     {
-        QMutexLocker lock(&m->stateLock);
+        RvStateLocker lock(m->stateLock);
         QCOMPARE(m->promptFont.pointSize(), 30);
         QCOMPARE(m->lineHeight, oldHeight);
         QCOMPARE(m->displayLines, oldLines);
@@ -259,7 +259,7 @@ void TestViewerSetters::fontTakesEffectAtNextLoad()
 
     // The same script loaded again is laid out with the new font.
     m_view->nextScript();
-    QMutexLocker lock(&m->stateLock);
+    RvStateLocker lock(m->stateLock);
     QCOMPARE(m->lineHeight, QFontMetrics(QFont(QStringLiteral("Liberation Sans"), 30)).height());
     QVERIFY(m->lineHeight < oldHeight);
 }
@@ -333,7 +333,7 @@ void TestViewerSetters::colors()
     const RvSettings settings;
     QCOMPARE(QColor(settings.readInt(r), settings.readInt(g), settings.readInt(b)), stored);
     {
-        QMutexLocker lock(&m->stateLock);
+        RvStateLocker lock(m->stateLock);
         const QColor &member = keyPrefix == "FG"   ? m->fgColor
                                : keyPrefix == "BG" ? m->bgColor
                                                    : m->cueColor;
@@ -359,7 +359,7 @@ void TestViewerSetters::backgroundColorsButtons()
     for (RvImageButton *button : buttons)
         QCOMPARE(button->palette().color(QPalette::Button), QColor(Qt::black));
     {
-        QMutexLocker lock(&m_view->mapper->stateLock);
+        RvStateLocker lock(m_view->mapper->stateLock);
         QCOMPARE(QColor(m_view->mapper->pageImage.pixel(m_view->mapper->textWidth / 2, 2)),
                  QColor(Qt::black));
     }

@@ -12,7 +12,6 @@
 #include <QApplication>
 #include <QFile>
 #include <QMessageBox>
-#include <QMutexLocker>
 #include <QTemporaryDir>
 
 namespace ViewerTest {
@@ -125,7 +124,7 @@ struct MotionState
 
     static MotionState of(RvTextMapper *m)
     {
-        QMutexLocker lock(&m->stateLock);
+        RvStateLocker lock(m->stateLock);
         MotionState s;
         s.scrollY = m->scrollY;
         s.firstLine = m->firstLine;
@@ -140,7 +139,7 @@ struct MotionState
 
     void applyTo(RvTextMapper *m) const
     {
-        QMutexLocker lock(&m->stateLock);
+        RvStateLocker lock(m->stateLock);
         m->scrollY = scrollY;
         m->firstLine = firstLine;
         m->readingY = readingY;
@@ -177,7 +176,7 @@ inline char *toString(const MotionState &s)
 // The placement that toTop gives: display line 0 at the first whole line below the reading line.
 inline bool atTopPlacement(RvTextMapper *m)
 {
-    QMutexLocker lock(&m->stateLock);
+    RvStateLocker lock(m->stateLock);
     return m->scrollY == m->lineHeight && m->firstLine == -(m->readingY / m->lineHeight);
 }
 

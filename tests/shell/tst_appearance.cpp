@@ -13,7 +13,6 @@
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QFontDialog>
-#include <QMutexLocker>
 #include <QSlider>
 #include <QTest>
 #include <QToolButton>
@@ -99,7 +98,7 @@ void TestAppearance::cleanup()
 
 QColor TestAppearance::mapperColor(int which)
 {
-    QMutexLocker locker(&viewer->mapper->stateLock);
+    RvStateLocker locker(viewer->mapper->stateLock);
     return which == 0   ? viewer->mapper->fgColor
            : which == 1 ? viewer->mapper->bgColor
                         : viewer->mapper->cueColor;
@@ -128,7 +127,7 @@ void TestAppearance::fontDialog()
     QFETCH(bool, accept);
     QFont before;
     {
-        QMutexLocker locker(&viewer->mapper->stateLock);
+        RvStateLocker locker(viewer->mapper->stateLock);
         before = viewer->mapper->promptFont;
     }
     QFont shownAtStart;
@@ -148,7 +147,7 @@ void TestAppearance::fontDialog()
     QCOMPARE(shownAtStart.pointSize(), before.pointSize());
     QFont after;
     {
-        QMutexLocker locker(&viewer->mapper->stateLock);
+        RvStateLocker locker(viewer->mapper->stateLock);
         after = viewer->mapper->promptFont;
     }
     const RvSettings settings;

@@ -41,8 +41,10 @@ void tst_SplashWindow::placement_data()
 
     QTest::newRow("400x300 on 1024x768") << QSize(400, 300) << QSize(1024, 768) << QPoint(312, 234);
     QTest::newRow("401x301 on 1024x768") << QSize(401, 301) << QSize(1024, 768) << QPoint(311, 233);
-    QTest::newRow("400x300 on 1280x1024") << QSize(400, 300) << QSize(1280, 1024) << QPoint(440, 362);
-    QTest::newRow("401x301 on 1280x1024") << QSize(401, 301) << QSize(1280, 1024) << QPoint(439, 361);
+    QTest::newRow("400x300 on 1280x1024")
+            << QSize(400, 300) << QSize(1280, 1024) << QPoint(440, 362);
+    QTest::newRow("401x301 on 1280x1024")
+            << QSize(401, 301) << QSize(1280, 1024) << QPoint(439, 361);
 }
 
 // Centred by QRect::center() of both rectangles, halves truncated; the window's whole
@@ -75,7 +77,8 @@ void tst_SplashWindow::pressHidesAndShowBringsBack_data()
     QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
     QTest::newRow("left") << Qt::LeftButton << Qt::KeyboardModifiers();
     QTest::newRow("right") << Qt::RightButton << Qt::KeyboardModifiers();
-    QTest::newRow("middle with shift") << Qt::MiddleButton << Qt::KeyboardModifiers(Qt::ShiftModifier);
+    QTest::newRow("middle with shift")
+            << Qt::MiddleButton << Qt::KeyboardModifiers(Qt::ShiftModifier);
 }
 
 void tst_SplashWindow::pressHidesAndShowBringsBack()
