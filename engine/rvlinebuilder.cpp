@@ -102,44 +102,51 @@ RvLineImage RvLineBuilder::build(const RvLineStyle &style, const QString &text)
     line.text = text;
     const QFont font = unshared(style.font);
     const QFontMetricsF metrics(font);
-    // Never less than the line's own box: an image cut close to the outlines fills their edges
-    // a shade differently from the page.
-    QRectF ink = text.isEmpty() ? QRectF() : glyphBounds(font, text) | metrics.boundingRect(text);
-    if (!text.isEmpty() && (font.underline() || font.strikeOut() || font.overline())) {
+    if (text.isEmpty())
+        return line;
+    const QRectF glyphs = glyphBounds(font, text);
+    QRectF drawn = glyphs | metrics.boundingRect(text);
+    if (font.underline() || font.strikeOut() || font.overline()) {
         const qreal extra = 2 * metrics.lineWidth();
-        ink |= QRectF(0, -metrics.ascent() - extra, metrics.horizontalAdvance(text),
-                      metrics.ascent() + metrics.descent() + 2 * extra);
+        drawn |= QRectF(0, -metrics.ascent() - extra, metrics.horizontalAdvance(text),
+                        metrics.ascent() + metrics.descent() + 2 * extra);
     }
-    if (ink.isEmpty())
+    const bool decorated = font.underline() || font.strikeOut() || font.overline();
+    if (glyphs.isEmpty() && !decorated)
         return line; // nothing but blanks: no ink at all
     // The text goes through the page's own flips, so that its outlines are filled exactly as
     // on the page (a flipped fill is not the flipped image of a fill).
-    const QRectF device(style.flipH ? -ink.right() : ink.left(),
-                        style.flipV ? -ink.bottom() : ink.top(), ink.width(), ink.height());
+    const auto toDevice = [&style](const QRectF &r) {
+        return QRectF(style.flipH ? -r.right() : r.left(), style.flipV ? -r.bottom() : r.top(),
+                      r.width(), r.height())
+                .toAlignedRect();
+    };
     QImage blank(1, 1, QImage::Format_ARGB32_Premultiplied);
     blank.fill(style.background);
     const QRgb background = *reinterpret_cast<const QRgb *>(blank.constBits());
-    // Antialiasing reaches a pixel or so past a glyph's box; ink at the image's edge means the
-    // boxes were short (a shaping the measure does not see): try once with a line's height
-    // all round, then give the line up to direct drawing.
-    for (const int margin : {2, int(metrics.height()) + 2}) {
-        const QRect box = device.toAlignedRect().adjusted(-margin, -margin, margin, margin);
-        QImage image(box.size(), QImage::Format_ARGB32_Premultiplied);
-        image.fill(style.background);
-        {
-            QPainter painter(&image);
-            painter.setRenderHints(style.hints);
-            painter.setFont(font);
-            painter.setPen(style.pen);
-            painter.setWorldTransform(QTransform(style.flipH ? -1 : 1, 0, 0, style.flipV ? -1 : 1,
-                                                 -box.left(), -box.top()));
-            painter.drawText(0, 0, text);
-        }
-        if (!inkOnEdge(image, background)) {
-            line.image = image;
-            line.offset = box.topLeft();
+    // Room all round, a line's height: a fill's antialiased edges come out a shade different
+    // in an image cut close to them. Ink at the image's edge even so means the measure fell
+    // short (a shaping it does not see): the line is then drawn directly.
+    const int margin = int(metrics.height()) + 2;
+    const QRect box = toDevice(drawn).adjusted(-margin, -margin, margin, margin);
+    QImage image(box.size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(style.background);
+    {
+        QPainter painter(&image);
+        painter.setRenderHints(style.hints);
+        painter.setFont(font);
+        painter.setPen(style.pen);
+        painter.setWorldTransform(QTransform(style.flipH ? -1 : 1, 0, 0, style.flipV ? -1 : 1,
+                                             -box.left(), -box.top()));
+        painter.drawText(0, 0, text);
+    }
+    if (!inkOnEdge(image, background)) {
+        // Then cut down to the ink, so that neighbouring lines' images do not overlap.
+        const QRect cut = toDevice(decorated ? drawn : glyphs).adjusted(-2, -2, 2, 2) & box;
+        line.image = image.copy(cut.translated(-box.topLeft()));
+        line.offset = cut.topLeft();
+        if (!inkOnEdge(line.image, background))
             return line;
-        }
     }
     line.direct = true;
     return line;
