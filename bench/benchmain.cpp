@@ -6,12 +6,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstring>
-
-namespace BenchMemory {
-int probe(const QString &path);
-}
-
 int main(int argc, char **argv)
 {
     // A 1920 x 1080 desktop, so that the prompting view is 1922 x 1082.
@@ -24,9 +18,6 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + screen);
     }
     QApplication app(argc, argv);
-    if (argc == 3 && std::strcmp(argv[1], "--memory-probe") == 0)
-        return BenchMemory::probe(QString::fromLocal8Bit(argv[2]));
-
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

@@ -1,6 +1,6 @@
 #include "rvcuemarks.h"
 
-#include "rvscriptarea.h"
+#include "rvlineends.h"
 
 namespace {
 
@@ -62,12 +62,12 @@ QString withCueMarks(const QString &text)
     for (const Step &step : addSteps) {
         result = replaced(result, QStringView(step.search), QStringView(step.replacement));
         if (result.contains(u'\r'))
-            result = RvScriptArea::settled(result);
+            result = withoutLineEndReturns(result);
     }
     return result;
 }
 
 QString withoutCueMarks(const QString &text)
 {
-    return RvScriptArea::settled(QString(text).remove(u'*'));
+    return withoutLineEndReturns(QString(text).remove(u'*'));
 }

@@ -52,7 +52,7 @@ RvEdit::RvEdit(QString path)
         if (readScriptBytes(path, &bytes))
             textEdit->setScriptText(decodeScriptText(bytes));
         else if (QFileInfo::exists(path))
-            unreadFile = path;
+            unreadablePath = path;
         fileName = path;
     } else {
         fileName = QDir(QStringLiteral(".")).absolutePath() + QStringLiteral("/data/_slate_");
@@ -113,7 +113,7 @@ void RvEdit::saveFile()
     // destroy it unseen; it takes Save As to another name. Every other save goes through a
     // temporary file that replaces the old one only when complete.
     const bool overUnread =
-            !unreadFile.isEmpty() && fileName == unreadFile && QFileInfo::exists(fileName);
+            !unreadablePath.isEmpty() && fileName == unreadablePath && QFileInfo::exists(fileName);
     if (!overUnread && writeTextFile(fileName, textEdit->scriptText().toUtf8())) {
         textEdit->document()->setModified(false);
         showInfo(tr("Saved changes to: ") + fileName);

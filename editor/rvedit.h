@@ -47,7 +47,7 @@ private:
     void updateCaption();
 
     QString fileName;
-    QString unreadFile; // opened on a file that exists but could not be read
+    QString unreadablePath; // opened on a file that exists but could not be read
     bool m_abandonConfirmed = false;
     RvScriptArea *textEdit = nullptr;
     RvImageButton *saveButton = nullptr;

@@ -1,5 +1,7 @@
 #include "rvscriptarea.h"
 
+#include "rvlineends.h"
+
 #include <QMimeData>
 #include <QTextBlock>
 #include <QTextFragment>
@@ -49,25 +51,9 @@ void RvScriptArea::insertFromMimeData(const QMimeData *source)
     QPlainTextEdit::insertFromMimeData(source);
 }
 
-QString RvScriptArea::settled(const QString &text)
-{
-    if (!text.contains(u'\r'))
-        return text;
-    QString out;
-    out.reserve(text.size());
-    const qsizetype size = text.size();
-    for (qsizetype i = 0; i < size; ++i) {
-        const QChar c = text.at(i);
-        if (c == u'\r' && (i + 1 == size || text.at(i + 1) == u'\n'))
-            continue;
-        out.append(c);
-    }
-    return out;
-}
-
 void RvScriptArea::setScriptText(const QString &text)
 {
-    const QString kept = settled(text);
+    const QString kept = withoutLineEndReturns(text);
     QTextDocument *doc = document();
     doc->setUndoRedoEnabled(false);
     if (!kept.contains(u'\r')) {

@@ -3,9 +3,9 @@
 #include <QPlainTextEdit>
 
 // The editor's plain-text area. It hands back exactly the text it was given, less the
-// carriage returns that end a line: a carriage return inside a line is kept (shown as a
-// visible symbol) and non-breaking spaces and line separators are not converted, so that a
-// script survives being opened, marked and saved.
+// carriage returns that end a line (see withoutLineEndReturns): a carriage return inside a
+// line is kept (shown as a visible symbol) and non-breaking spaces and line separators are not
+// converted, so that a script survives being opened, marked and saved.
 class RvScriptArea : public QPlainTextEdit
 {
     Q_OBJECT
@@ -19,10 +19,6 @@ public:
     // Replaces the whole text; the undo history is emptied and the modified flag cleared.
     void setScriptText(const QString &text);
     QString scriptText() const;
-
-    // The text as the area keeps it: a carriage return just before a line feed, or at the
-    // very end, is dropped; every other character stays.
-    static QString settled(const QString &text);
 
 protected:
     QMimeData *createMimeDataFromSelection() const override;

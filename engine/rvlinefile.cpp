@@ -16,7 +16,7 @@ const char16_t cp1252High[32] = {
         0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
 };
 
-QString decodeWindows1252(const QByteArray &bytes)
+QString decodeWindows1252(QByteArrayView bytes)
 {
     QString text(bytes.size(), Qt::Uninitialized);
     QChar *out = text.data();
@@ -88,6 +88,55 @@ bool readScriptBytes(const QString &path, QByteArray *bytes)
     return true;
 }
 
+QStringList decodeScriptLines(QByteArray bytes)
+{
+    if (bytes.size() >= 2
+        && ((uchar(bytes[0]) == 0xFF && uchar(bytes[1]) == 0xFE)
+            || (uchar(bytes[0]) == 0xFE && uchar(bytes[1]) == 0xFF))) {
+        QString text = decodeScriptText(bytes);
+        bytes = QByteArray();
+        return splitTextLines(text);
+    }
+    // Line by line, so that the whole text is never held besides its lines. A line end never
+    // falls inside a UTF-8 sequence, so the lines decode as the whole would; any error sends
+    // the whole file to Windows-1252, as decodeScriptText does.
+    const auto split = [&bytes](auto decode) {
+        QStringList lines;
+        const char *data = bytes.constData();
+        const qsizetype size = bytes.size();
+        lines.reserve(bytes.count('\n') + 1);
+        qsizetype start = 0;
+        for (qsizetype i = 0; i < size; ++i) {
+            const char c = data[i];
+            if (c == '\n' || c == '\r') {
+                if (!decode(QByteArrayView(data + start, i - start), &lines))
+                    return QStringList();
+                if (c == '\r' && i + 1 < size && data[i + 1] == '\n')
+                    ++i;
+                start = i + 1;
+            }
+        }
+        if (start < size && !decode(QByteArrayView(data + start, size - start), &lines))
+            return QStringList();
+        return lines;
+    };
+    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom
+                                                        | QStringConverter::Flag::Stateless);
+    bool valid = true;
+    QStringList lines = split([&](QByteArrayView line, QStringList *out) {
+        out->append(utf8.decode(line));
+        valid = !utf8.hasError();
+        return valid;
+    });
+    if (!valid) {
+        lines = split([](QByteArrayView line, QStringList *out) {
+            out->append(decodeWindows1252(line));
+            return true;
+        });
+    }
+    return lines;
+}
+
 void readTextLines(QString path, QStringList *lines)
 {
     if (!QFileInfo::exists(path))
@@ -95,7 +144,7 @@ void readTextLines(QString path, QStringList *lines)
     lines->clear();
     QByteArray bytes;
     if (readScriptBytes(path, &bytes))
-        *lines = splitTextLines(decodeScriptText(bytes));
+        *lines = decodeScriptLines(std::move(bytes));
 }
 
 bool writeTextFile(const QString &path, const QByteArray &bytes)

@@ -14,6 +14,10 @@ QString decodeScriptText(const QByteArray &bytes);
 // Splits text at LF, CR LF and lone CR; a line end at the very end starts no further line.
 QStringList splitTextLines(const QString &text);
 
+// The lines of a file's bytes, as splitTextLines(decodeScriptText(bytes)) gives them, without
+// holding the whole decoded text; the bytes are released when it returns.
+QStringList decodeScriptLines(QByteArray bytes);
+
 // The largest file read as lines. No script or queue comes near it; reading a larger file (a
 // video queued by mistake) would freeze the program for a long time and take gigabytes of
 // memory, and the layout could never reach its end.

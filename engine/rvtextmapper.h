@@ -121,8 +121,10 @@ public:
     bool clockStarted GUARDED_BY(stateLock) = false;
     bool promptHelper GUARDED_BY(stateLock) = false;
 
-    // The layout takes no further script line once this much time has passed.
+    // The layout begins no further display line once this much time has passed.
     int layoutTimeLimitMs GUARDED_BY(stateLock) = 30000;
+    // Whether the last layout stopped at that limit, leaving the rest of the script out.
+    bool layoutCut GUARDED_BY(stateLock) = false;
 
     // Take it with RvStateLocker; it is not re-entrant (see RvStateLock).
     mutable RvStateLock stateLock;

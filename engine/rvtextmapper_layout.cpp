@@ -2,8 +2,6 @@
 
 #include "rvtextwrap.h"
 
-#include <QElapsedTimer>
-
 namespace {
 
 // Sizes the image and binds its painter to it; an image with a zero side stays empty and its
@@ -58,20 +56,31 @@ void RvTextMapper::layoutText()
 
     lineHeight = fontMetrics.height();
 
-    QElapsedTimer work;
-    work.start();
+    WrapWorkLimit work;
+    work.milliseconds = layoutTimeLimitMs;
+    work.clock.start();
     displayLines.clear();
     cueLines.clear();
+    layoutCut = false;
+    // Sized once, from a guess of the display lines the script will give.
+    qsizetype characters = 0;
+    for (const QString &line : qAsConst(inputLines))
+        characters += line.size();
+    const int perLine = qMax(1, wrapLimit / qMax(1, fontMetrics.averageCharWidth()));
+    displayLines.reserve(inputLines.size() + characters / perLine);
     cueLines.append(0);
+    TextWrapper wrapper(fontMetrics, wrapLimit);
     for (const QString &line : qAsConst(inputLines)) {
-        // Checked before each script line only: a line begun is always finished.
-        if (work.elapsed() > layoutTimeLimitMs)
-            break;
         const qsizetype first = displayLines.size();
-        wrapScriptLine(fontMetrics, line, wrapLimit, &displayLines);
+        // The limit is looked at before each display line: a long line is cut too.
+        const bool whole = wrapper.wrap(line, &displayLines, work);
         for (qsizetype i = first; i < displayLines.size(); ++i) {
             if (displayLines.at(i).contains(QLatin1Char('*')))
                 cueLines.append(int(i));
+        }
+        if (!whole) {
+            layoutCut = true;
+            break;
         }
     }
     lineCount = int(displayLines.size());

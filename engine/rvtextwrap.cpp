@@ -1,6 +1,11 @@
 #include "rvtextwrap.h"
 
 #include <QFontMetrics>
+#include <QFontMetricsF>
+#include <QHash>
+#include <QTextBoundaryFinder>
+
+#include <algorithm>
 
 #include <array>
 
@@ -24,10 +29,15 @@ bool widthGrowsPast(QChar c)
         return false;
     switch (c.category()) {
     case QChar::Mark_NonSpacing:
-    case QChar::Mark_SpacingCombining:
     case QChar::Mark_Enclosing:
-    case QChar::Other_Format:
+        // The generic diacritics add nothing or their own width to a cluster, however many
+        // are stacked; marks of a script of their own take part in its shaping.
+        return c.script() == QChar::Script_Inherited;
+    case QChar::Mark_SpacingCombining:
         return false;
+    case QChar::Other_Format:
+        // A soft hyphen is invisible inside a run; joiners and direction marks are not.
+        return c == QChar::SoftHyphen;
     default:
         break;
     }
@@ -72,11 +82,72 @@ bool widerThan(const QFontMetrics &metrics, QStringView piece, int limit, qsizet
     }
 }
 
+// The lengths at which a search measures a piece: every length where widths grow with it,
+// else the grapheme cluster boundaries (taken from the whole line) and the piece's end.
+class Stops
+{
+public:
+    explicit Stops(qsizetype size)
+        : size(size)
+        , count(size)
+    {
+    }
+    Stops(const QList<qsizetype> &bounds, qsizetype pieceStart, qsizetype size)
+        : size(size)
+    {
+        first = std::upper_bound(bounds.cbegin(), bounds.cend(), pieceStart) - bounds.cbegin();
+        const qsizetype last =
+                std::lower_bound(bounds.cbegin() + first, bounds.cend(), pieceStart + size)
+                - bounds.cbegin();
+        data = bounds.constData();
+        offset = pieceStart;
+        count = last - first + 1;
+    }
+
+    qsizetype at(qsizetype i) const
+    {
+        if (!data)
+            return i + 1;
+        return i + 1 < count ? data[first + i] - offset : size;
+    }
+    // The index of the first stop at or beyond length (the last stop when none is).
+    qsizetype indexOf(qsizetype length) const
+    {
+        if (!data)
+            return qBound<qsizetype>(0, length - 1, count - 1);
+        qsizetype lo = 0, hi = count - 1;
+        while (lo < hi) {
+            const qsizetype mid = lo + (hi - lo) / 2;
+            if (at(mid) >= length)
+                hi = mid;
+            else
+                lo = mid + 1;
+        }
+        return lo;
+    }
+    bool everyLength() const { return !data; }
+
+private:
+    const qsizetype *data = nullptr;
+    qsizetype first = 0;
+    qsizetype offset = 0;
+    qsizetype size;
+
+public:
+    qsizetype count;
+};
+
+// Where widths may not grow, the exact scan covers this many clusters before the first stop
+// that reaches the limit, and at least this many characters: a shaped form changes with its
+// neighbours only.
+constexpr qsizetype windowClusters = 3;
+constexpr qsizetype windowChars = 8;
+
 // The fitting length, searching outwards from hint, the likely first length that reaches the
 // limit. When reachedWidth is given it receives the width of the first prefix found to reach the
 // limit (the last one measured that does), or stays untouched when none does.
 qsizetype fittingLengthNear(const QFontMetrics &metrics, QStringView piece, int limit,
-                            qsizetype hint, int *reachedWidth = nullptr)
+                            qsizetype hint, const Stops &stops, int *reachedWidth = nullptr)
 {
     if (limit <= 0 || piece.isEmpty())
         return 0;
@@ -89,53 +160,57 @@ qsizetype fittingLengthNear(const QFontMetrics &metrics, QStringView piece, int 
             *reachedWidth = width;
         return true;
     };
-    // Bracket the first length that reaches the limit: prefix lo is narrower than the limit,
-    // prefix hi reaches it.
+    // Bracket the first stop that reaches the limit, by index: stop lo is narrower than the
+    // limit (-1: the empty prefix), stop hi reaches it.
+    const qsizetype count = stops.count;
+    const qsizetype start = stops.indexOf(qBound<qsizetype>(1, hint, size));
     qsizetype lo;
     qsizetype hi;
-    hint = qBound<qsizetype>(1, hint, size);
-    if (reaches(hint)) {
-        hi = hint;
-        lo = 0;
-        for (qsizetype step = 1; hint - step > 0; step *= 2) {
-            if (!reaches(hint - step)) {
-                lo = hint - step;
+    if (reaches(stops.at(start))) {
+        hi = start;
+        lo = -1;
+        for (qsizetype step = 1; start - step >= 0; step *= 2) {
+            if (!reaches(stops.at(start - step))) {
+                lo = start - step;
                 break;
             }
-            hi = hint - step;
+            hi = start - step;
         }
     } else {
-        lo = hint;
+        lo = start;
         hi = -1;
-        for (qsizetype step = 1; hint + step < size; step *= 2) {
-            if (reaches(hint + step)) {
-                hi = hint + step;
+        for (qsizetype step = 1; start + step < count; step *= 2) {
+            if (reaches(stops.at(start + step))) {
+                hi = start + step;
                 break;
             }
-            lo = hint + step;
+            lo = start + step;
         }
         if (hi < 0) {
-            if (!reaches(size))
+            if (lo == count - 1 || !reaches(size))
                 return size - 1; // nothing reaches it: only for a piece that is not too wide
-            hi = size;
+            hi = count - 1;
         }
     }
     while (hi - lo > 1) {
         const qsizetype mid = lo + (hi - lo) / 2;
-        if (reaches(mid))
+        if (reaches(stops.at(mid)))
             hi = mid;
         else
             lo = mid;
     }
-    // Bisection finds the first prefix that reaches the limit only where widths grow with
-    // length; elsewhere scan up to it, as the definition does.
-    if (!widthsGrow(piece.first(hi))) {
-        for (qsizetype length = 1; length < hi; ++length) {
-            if (reaches(length))
-                return length - 1;
-        }
+    const qsizetype reached = stops.at(hi);
+    if (stops.everyLength() && widthsGrow(piece.first(reached)))
+        return reached - 1;
+    // Where widths may not grow, scan a window before it one length at a time, as the
+    // definition does.
+    qsizetype from = hi >= windowClusters ? stops.at(hi - windowClusters) : 0;
+    from = qMax<qsizetype>(0, qMin(from, reached - windowChars));
+    for (qsizetype length = from + 1; length < reached; ++length) {
+        if (reaches(length))
+            return length - 1;
     }
-    return hi - 1;
+    return reached - 1;
 }
 
 // The display length of the current piece: at the last blank or tab that fits, else n, and at
@@ -156,21 +231,32 @@ qsizetype breakLength(QStringView piece, qsizetype n)
 class AdvanceGuess
 {
 public:
-    explicit AdvanceGuess(const QFontMetrics &metrics) : metrics(metrics) { ascii.fill(-1); }
+    explicit AdvanceGuess(const QFontMetrics &metrics)
+        : metrics(metrics)
+    {
+        latin1.fill(-1);
+    }
 
     int operator()(QChar c)
     {
-        if (c.unicode() >= ascii.size())
-            return metrics.horizontalAdvance(c);
-        int &advance = ascii[c.unicode()];
-        if (advance < 0)
-            advance = metrics.horizontalAdvance(c);
+        if (c.unicode() < latin1.size()) {
+            int &advance = latin1[c.unicode()];
+            if (advance < 0)
+                advance = metrics.horizontalAdvance(c);
+            return advance;
+        }
+        const auto found = others.constFind(c.unicode());
+        if (found != others.cend())
+            return *found;
+        const int advance = metrics.horizontalAdvance(c);
+        others.insert(c.unicode(), advance);
         return advance;
     }
 
 private:
     const QFontMetrics &metrics;
-    std::array<int, 128> ascii;
+    std::array<int, 256> latin1;
+    QHash<char16_t, int> others;
 };
 
 // The first length whose guessed prefix width reaches limit, or 0 when none does.
@@ -185,40 +271,55 @@ qsizetype guessReachingLength(AdvanceGuess &guess, QStringView piece, int limit)
     return 0;
 }
 
-// The wrapping for a line whose widths grow with length and a positive limit. A guess from
-// per-character advances points at the first prefix that reaches the limit; the exact search
-// then starts there, so it mostly takes two measurements. Growing widths also settle whether the
-// piece is wider than the limit: it is when that prefix is wider, and it is not when no prefix,
-// the whole piece included, reaches the limit.
-void wrapGrowingLine(const QFontMetrics &metrics, const QString &line, int limit,
-                     QStringList *out)
+// The last display line of a script line: the line itself, shared, when it was not broken.
+void appendRest(const QString &line, QStringView piece, QStringList *out)
 {
-    AdvanceGuess guess(metrics);
-    QStringView piece(line);
-    while (!piece.isEmpty()) {
-        const qsizetype size = piece.size();
-        const qsizetype candidate = guessReachingLength(guess, piece, limit);
-        qsizetype n;
-        if (candidate == 0) {
-            // Guessed to fit: the piece is about one display line at most, so measure it whole.
-            if (textAdvance(metrics, piece) <= limit)
-                break;
-            n = fittingLengthNear(metrics, piece, limit, size);
-        } else {
-            int reached = -1;
-            n = fittingLengthNear(metrics, piece, limit, candidate, &reached);
-            if (reached < 0)
-                break; // not even the whole piece reaches the limit
-            // A prefix exactly at the limit does not make the piece wider; what follows may.
-            if (reached == limit && (n + 1 == size || !widerThan(metrics, piece, limit, n + 2)))
-                break;
-        }
-        const qsizetype k = breakLength(piece, n);
-        out->append(piece.first(k).toString());
-        piece = piece.sliced(k).trimmed();
-    }
-    out->append(piece.toString());
+    if (piece.size() == line.size())
+        out->append(line);
+    else
+        out->append(piece.toString());
 }
+
+// Grapheme cluster boundaries of text after its start, its end included.
+QList<qsizetype> clusterBoundaries(const QString &text)
+{
+    QList<qsizetype> bounds;
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    while (finder.toNextBoundary() > 0)
+        bounds.append(finder.position());
+    return bounds;
+}
+
+// Whether text of such characters may be wrapped from the widths of its words: printable,
+// growing, not a tab (whose width depends on where it stands), not a mark or a control.
+bool wordsAddUp(QChar c)
+{
+    switch (c.category()) {
+    case QChar::Other_Control:
+    case QChar::Other_Format:
+    case QChar::Other_Surrogate:
+    case QChar::Other_PrivateUse:
+    case QChar::Other_NotAssigned:
+    case QChar::Mark_NonSpacing:
+    case QChar::Mark_SpacingCombining:
+    case QChar::Mark_Enclosing:
+        return false;
+    default:
+        return widthGrowsPast(c);
+    }
+}
+
+bool wordsAddUp(QStringView text)
+{
+    for (const QChar c : text) {
+        if (!wordsAddUp(c))
+            return false;
+    }
+    return true;
+}
+
+// No more words are kept than this; a script of ever new words starts the cache again.
+constexpr qsizetype maxCachedWords = 1 << 16;
 
 } // namespace
 
@@ -232,27 +333,221 @@ int textAdvance(const QFontMetrics &metrics, QStringView text)
 
 qsizetype fittingLength(const QFontMetrics &metrics, QStringView piece, int limit)
 {
-    return fittingLengthNear(metrics, piece, limit, 1);
+    return fittingLengthNear(metrics, piece, limit, 1, Stops(piece.size()));
 }
 
-void wrapScriptLine(const QFontMetrics &metrics, const QString &line, int limit, QStringList *out)
+struct TextWrapper::Caches
 {
-    if (limit > 0 && widthsGrow(line)) {
-        wrapGrowingLine(metrics, line, limit, out);
-        return;
+    explicit Caches(const QFontMetrics &metrics)
+        : exact(metrics)
+        , guess(metrics)
+    {
     }
+
+    QFontMetricsF exact;
+    AdvanceGuess guess;
+    QHash<QString, qint64> words;
+    QHash<quint32, qint64> pairs;
+};
+
+TextWrapper::TextWrapper(const QFontMetrics &metrics, int limit)
+    : metrics(metrics)
+    , limit(limit)
+    , caches(std::make_unique<Caches>(metrics))
+{
+}
+
+TextWrapper::~TextWrapper() = default;
+
+qint64 TextWrapper::width64(QStringView text)
+{
+    // The metrics add up their advances in 64ths of a pixel and round the sum.
+    const qreal width =
+            caches->exact.horizontalAdvance(QString::fromRawData(text.data(), text.size()));
+    return qRound64(width * 64);
+}
+
+qint64 TextWrapper::wordWidth64(QStringView word)
+{
+    const QString key = word.toString();
+    const auto found = caches->words.constFind(key);
+    if (found != caches->words.cend())
+        return *found;
+    if (caches->words.size() >= maxCachedWords)
+        caches->words.clear();
+    const qint64 width = width64(word);
+    caches->words.insert(key, width);
+    return width;
+}
+
+qint64 TextWrapper::pairAdjust64(QChar a, QChar b)
+{
+    const quint32 key = (quint32(a.unicode()) << 16) | b.unicode();
+    const auto found = caches->pairs.constFind(key);
+    if (found != caches->pairs.cend())
+        return *found;
+    const QChar both[2] = {a, b};
+    const qint64 adjust = width64(QStringView(both, 2)) - wordWidth64(QStringView(both, 1))
+                          - wordWidth64(QStringView(both + 1, 1));
+    caches->pairs.insert(key, adjust);
+    return adjust;
+}
+
+namespace {
+
+int rounded(qint64 width64)
+{
+    return int((width64 + 32) >> 6);
+}
+
+} // namespace
+
+bool TextWrapper::wrapByWords(const QString &line, QStringList *out, const WrapWorkLimit &work,
+                              bool *done)
+{
+    // Prefix widths that end between words are the words' own widths added up, with the
+    // adjustment of each pair of characters where a word meets a blank (kerning). Words are
+    // measured once for the whole layout, so a display line that breaks at a blank takes no
+    // shaping at all. A prefix that ends inside a word is measured as everywhere else.
+    const qsizetype firstOut = out->size();
+    bool checked = false;
+    QStringView piece(line);
+    while (!piece.isEmpty()) {
+        const qsizetype size = piece.size();
+        qint64 sum = 0;
+        qsizetype breakAt = 0; // the last blank, after the first character, before which it fits
+        int breakWidth = 0;
+        qsizetype overAt = -1; // the first word or blank end past the limit
+        QChar last;
+        for (qsizetype i = 0; i < size;) {
+            const bool blank = piece.at(i) == QLatin1Char(' ');
+            qsizetype end = i + 1;
+            while (!blank && end < size && piece.at(end) != QLatin1Char(' '))
+                ++end;
+            if (blank && i >= 1 && rounded(sum) < limit) {
+                breakAt = i;
+                breakWidth = rounded(sum);
+            }
+            if (i > 0)
+                sum += pairAdjust64(last, piece.at(i));
+            sum += wordWidth64(piece.sliced(i, end - i));
+            last = piece.at(end - 1);
+            i = end;
+            if (rounded(sum) > limit) {
+                overAt = end;
+                break;
+            }
+        }
+        if (overAt < 0)
+            break; // the rest fits
+        qsizetype k = breakAt;
+        if (k == 0) {
+            // Not even the first word fits: it is broken where it reaches the limit.
+            const qsizetype candidate = guessReachingLength(caches->guess, piece, limit);
+            const qsizetype n = fittingLengthNear(metrics, piece, limit,
+                                                  candidate ? candidate : size, Stops(size));
+            k = breakLength(piece, n);
+        } else if (!checked) {
+            // Once a line, the sums are checked against the metrics themselves; a font whose
+            // words shape differently side by side is then wrapped by measuring alone.
+            checked = true;
+            if (textAdvance(metrics, piece.first(k)) != breakWidth
+                || textAdvance(metrics, piece.first(overAt)) != rounded(sum)) {
+                out->resize(firstOut);
+                return false;
+            }
+        }
+        out->append(piece.first(k).toString());
+        piece = piece.sliced(k).trimmed();
+        if (work.passed()) {
+            *done = false;
+            return true;
+        }
+    }
+    appendRest(line, piece, out);
+    *done = true;
+    return true;
+}
+
+bool TextWrapper::wrapGrowing(const QString &line, QStringList *out, const WrapWorkLimit &work)
+{
+    // A guess from per-character advances points at the first prefix that reaches the limit;
+    // the exact search then starts there, so it mostly takes two measurements. Growing widths
+    // also settle whether the piece is wider than the limit: it is when that prefix is wider,
+    // and it is not when no prefix, the whole piece included, reaches the limit.
+    QStringView piece(line);
+    while (!piece.isEmpty()) {
+        const qsizetype size = piece.size();
+        const qsizetype candidate = guessReachingLength(caches->guess, piece, limit);
+        qsizetype n;
+        if (candidate == 0) {
+            // Guessed to fit: the piece is about one display line at most, so measure it whole.
+            if (textAdvance(metrics, piece) <= limit)
+                break;
+            n = fittingLengthNear(metrics, piece, limit, size, Stops(size));
+        } else {
+            int reached = -1;
+            n = fittingLengthNear(metrics, piece, limit, candidate, Stops(size), &reached);
+            if (reached < 0)
+                break; // not even the whole piece reaches the limit
+            // A prefix exactly at the limit does not make the piece wider; what follows may.
+            if (reached == limit && (n + 1 == size || !widerThan(metrics, piece, limit, n + 2)))
+                break;
+        }
+        const qsizetype k = breakLength(piece, n);
+        out->append(piece.first(k).toString());
+        piece = piece.sliced(k).trimmed();
+        if (work.passed())
+            return false;
+    }
+    appendRest(line, piece, out);
+    return true;
+}
+
+bool TextWrapper::wrapShaped(const QString &line, QStringList *out, const WrapWorkLimit &work)
+{
     // The piece is a window into line, so a long line is never copied piece by piece.
     QStringView piece(line);
+    QList<qsizetype> bounds;
     // Display lines of one script line are mostly alike in length: each search starts from
     // the previous one's result.
     qsizetype hint = 1;
     // An empty piece is never broken, also when the limit is negative on a tiny area.
     while (!piece.isEmpty() && widerThan(metrics, piece, limit, 2 * hint)) {
-        const qsizetype n = fittingLengthNear(metrics, piece, limit, hint);
+        if (bounds.isEmpty())
+            bounds = clusterBoundaries(line);
+        const qsizetype start = piece.data() - line.constData();
+        const qsizetype n =
+                fittingLengthNear(metrics, piece, limit, hint, Stops(bounds, start, piece.size()));
         hint = n + 1;
         const qsizetype k = breakLength(piece, n);
         out->append(piece.first(k).toString());
         piece = piece.sliced(k).trimmed();
+        if (work.passed())
+            return false;
     }
-    out->append(piece.toString());
+    appendRest(line, piece, out);
+    return true;
+}
+
+bool TextWrapper::wrap(const QString &line, QStringList *out, const WrapWorkLimit &work)
+{
+    if (work.passed())
+        return false;
+    if (limit > 0 && wordsTrusted && wordsAddUp(line)) {
+        bool done = false;
+        if (wrapByWords(line, out, work, &done))
+            return done;
+        wordsTrusted = false;
+    }
+    if (limit > 0 && widthsGrow(line))
+        return wrapGrowing(line, out, work);
+    return wrapShaped(line, out, work);
+}
+
+bool wrapScriptLine(const QFontMetrics &metrics, const QString &line, int limit, QStringList *out,
+                    const WrapWorkLimit &work)
+{
+    TextWrapper wrapper(metrics, limit);
+    return wrapper.wrap(line, out, work);
 }

@@ -154,14 +154,20 @@ void RvViewer::loadScript()
     }
 
     const QString path = queue.at(current);
+    {
+        // The previous script's lines are not kept while the next one is read.
+        RvStateLocker lock(mapper->stateLock);
+        mapper->inputLines.clear();
+    }
     QStringList lines;
     readTextLines(path, &lines);
 
     bool loaded = false;
+    bool cut = false;
     {
         // One hold, so the worker never renders a half-loaded script.
         RvStateLocker lock(mapper->stateLock);
-        mapper->inputLines = lines;
+        mapper->inputLines = std::move(lines);
         loaded = !mapper->inputLines.isEmpty();
         if (!loaded) {
             mapper->clearFrame();
@@ -169,6 +175,7 @@ void RvViewer::loadScript()
             mapper->scriptName = QFileInfo(path).fileName();
             mapper->setPromptHelper(promptHelper);
             mapper->layoutText();
+            cut = mapper->layoutCut;
             mapper->setSpeed(initialSpeed);
             mapper->applyMirror(hMirror, vMirror);
             mapper->toTop();
@@ -185,6 +192,11 @@ void RvViewer::loadScript()
         raise();
         activateWindow();
         setFocus(Qt::OtherFocusReason);
+        if (cut) {
+            showWarning(tr("This script is too long to lay out in full; only its beginning is "
+                           "shown: ")
+                        + path);
+        }
     }
     showControls(true);
 }

@@ -54,5 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         expected.chop(1);
     check(lines.join(QLatin1Char('\n')) == expected);
     check(lines.isEmpty() == text.isEmpty());
+    // The reader's line-by-line decoding gives the same lines.
+    check(decodeScriptLines(bytes) == lines);
     return 0;
 }

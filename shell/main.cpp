@@ -17,6 +17,6 @@ int main(int argc, char *argv[])
     openStartupArgument(&window, arguments);
     window.show();
     raiseSplashWindows();
-    makeMainWidget(&window);
+    closeEditorsAndQuitOnClose(&window);
     return app.exec();
 }

@@ -14,7 +14,7 @@
 
 namespace {
 
-class QuitOnClose : public QObject
+class CloseEditorsAndQuit : public QObject
 {
 public:
     using QObject::QObject;
@@ -76,9 +76,9 @@ void openStartupArgument(RvUI *window, const QStringList &arguments)
         window->luAdd(argument);
 }
 
-void makeMainWidget(QWidget *window)
+void closeEditorsAndQuitOnClose(QWidget *window)
 {
-    window->installEventFilter(new QuitOnClose(window));
+    window->installEventFilter(new CloseEditorsAndQuit(window));
 }
 
 void raiseSplashWindows()

@@ -17,9 +17,10 @@ bool isQueueFileArgument(const QString &argument);
 // else is added to the queue as a script. Further arguments are ignored.
 void openStartupArgument(RvUI *window, const QStringList &arguments);
 
-// Makes closing the window end the event loop, also while other windows (editors, settings,
-// about windows) are still open.
-void makeMainWidget(QWidget *window);
+// Makes closing the window close every open editor (each one with unsaved changes asks, and
+// keeping them keeps the window open) and then end the event loop, also while other windows
+// (settings, about windows) are still open.
+void closeEditorsAndQuitOnClose(QWidget *window);
 
 // Puts a splash window that is still shown back above the windows shown after it: it stays on
 // screen until the user clicks it.

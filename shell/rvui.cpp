@@ -28,7 +28,7 @@ QPixmap namedPixmap(const char *name)
 
 // Transparent parts of a colour button's picture show this colour. Setting it only when it
 // changed keeps the window's paint handler from scheduling paints of its own.
-void showColor(RvImageButton *button, const QColor &color)
+void setBackgroundColorIfChanged(RvImageButton *button, const QColor &color)
 {
     if (button->autoFillBackground() && button->palette().color(QPalette::Button) == color)
         return;
@@ -249,8 +249,8 @@ void RvUI::paintEvent(QPaintEvent *)
         background = viewer->mapper->bgColor;
         cue = viewer->mapper->cueColor;
     }
-    showColor(fontColorButton, text);
-    showColor(bgColorButton, background);
-    showColor(cueColorButton, cue);
+    setBackgroundColorIfChanged(fontColorButton, text);
+    setBackgroundColorIfChanged(bgColorButton, background);
+    setBackgroundColorIfChanged(cueColorButton, cue);
     refreshMirrorButtons();
 }

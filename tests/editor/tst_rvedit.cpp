@@ -205,8 +205,8 @@ void tst_RvEdit::pipeOpensEmptyWithoutBlocking()
     const QByteArray native = QFile::encodeName(path);
     QVERIFY(::mkfifo(native.constData(), 0600) == 0);
 
-    // A late writer: if the editor did open the pipe, it would get these words and the
-    // test would fail rather than hang.
+    // A writer: if the editor did open the pipe, the open would wait for it and the editor
+    // would get these words, so the test fails rather than hangs.
     std::thread writer([native] {
         const int fd = ::open(native.constData(), O_WRONLY);
         if (fd >= 0) {
@@ -214,7 +214,6 @@ void tst_RvEdit::pipeOpensEmptyWithoutBlocking()
             ::close(fd);
         }
     });
-    QThread::msleep(200); // let the writer reach its open() first
     RvEdit editor(path);
     // Open the reading end ourselves, so that the writer finishes whether or not the editor
     // opened the pipe; keep it open until the writer is done.

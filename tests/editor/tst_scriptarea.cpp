@@ -1,3 +1,4 @@
+#include "rvlineends.h"
 #include "rvscriptarea.h"
 
 #include <QApplication>
@@ -49,7 +50,7 @@ void tst_ScriptArea::keepsTextExactly()
     RvScriptArea area;
     area.setScriptText(in);
     QCOMPARE(area.scriptText(), out);
-    QCOMPARE(RvScriptArea::settled(in), out);
+    QCOMPARE(withoutLineEndReturns(in), out);
 }
 
 void tst_ScriptArea::settingTextClearsHistory()

@@ -130,6 +130,12 @@ void tst_LineFile::windows1252Fallback()
                                "na\xc3\xafve \xe2\x82\xac"
                                "5"));
     QVERIFY(!read.first().contains(QChar::ReplacementCharacter));
+
+    // A byte that is not UTF-8 on a later line makes the whole file Windows-1252, the lines
+    // before it too.
+    readTextLines(writeFile("mixed.txt", "na\xc3\xafve\nCaf\xe9"), &read);
+    QCOMPARE(read, (QStringList{QString::fromUtf8("na\xc3\x83\xc2\xafve"),
+                                QString::fromUtf8("Caf\xc3\xa9")}));
 }
 
 void tst_LineFile::relativeNameTriedUnderWorkingDirectory()
@@ -248,7 +254,7 @@ void tst_LineFile::failedWriteKeepsOldFile()
     QStringList longer;
     for (int i = 0; i < 4000; ++i)
         longer << QStringLiteral("/scripts/a-much-longer-new-name-%1.txt").arg(i);
-    rlimit saved {};
+    rlimit saved{};
     QVERIFY(getrlimit(RLIMIT_FSIZE, &saved) == 0);
     rlimit small = saved;
     small.rlim_cur = 16 * 1024;

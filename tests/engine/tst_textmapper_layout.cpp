@@ -57,10 +57,13 @@ private slots:
     void bisectionEqualsLinearScan_data();
     void bisectionEqualsLinearScan();
     void bisectionEqualsLinearScanOnMixedText();
+    void wordWidthsEqualLinearScan_data();
+    void wordWidthsEqualLinearScan();
     void longLinesEqualLinearScan_data();
     void longLinesEqualLinearScan();
     void cueLines_data();
     void cueLines();
+    void workLimit_data();
     void workLimit();
     void badInput_data();
     void badInput();
@@ -186,12 +189,86 @@ void tst_TextMapperLayout::bisectionEqualsLinearScanOnMixedText()
     }
 }
 
+void tst_TextMapperLayout::wordWidthsEqualLinearScan_data()
+{
+    QTest::addColumn<QString>("family");
+    QTest::newRow("kerned") << QStringLiteral("Liberation Sans");
+    QTest::newRow("serif") << QStringLiteral("Liberation Serif");
+    // Ligatures (ff, fl, ffi) join letters inside words, so words do not add up from letters.
+    QTest::newRow("ligatures") << QStringLiteral("DejaVu Sans");
+}
+
+void tst_TextMapperLayout::wordWidthsEqualLinearScan()
+{
+    // Prose lines, wrapped from the widths of their words in one layout, against the
+    // definition: kerned pairs where words meet blanks, runs of blanks, indentation, words
+    // wider than the area.
+    QFETCH(QString, family);
+    const QFont f = font(30, family);
+    QCOMPARE(QFontInfo(f).family(), family);
+    const QStringList words{
+            "To",      "AVATAR", "office",     "waffle",
+            "fluffy",  "T.V.",   "Yo,",        "\"Quoted\"",
+            "(paren)", "*Cue",   "na\u00efve", "\u20ac5",
+            "\u2014",  "Wa",     "LT",         "extraordinarily-long-compound-words"};
+    QRandomGenerator random(20261226);
+    QStringList script;
+    for (int i = 0; i < 60; ++i) {
+        QString line = i % 5 == 0 ? QStringLiteral("   ") : QString();
+        const int count = 1 + random.bounded(60);
+        for (int w = 0; w < count; ++w) {
+            line += words.at(random.bounded(words.size()));
+            line += random.bounded(6) ? QStringLiteral(" ") : QStringLiteral("   ");
+        }
+        script << line;
+    }
+    const QFontMetrics metrics(f);
+    for (int limit : {60, 173, 250, 401, 800}) {
+        TextWrapper wrapper(metrics, limit);
+        for (const QString &line : qAsConst(script)) {
+            QStringList wrapped;
+            QVERIFY(wrapper.wrap(line, &wrapped));
+            const QStringList expected = linearWrap(metrics, line, limit);
+            if (wrapped != expected)
+                QFAIL(qPrintable(QStringLiteral("limit %1: %2 | %3")
+                                         .arg(limit)
+                                         .arg(wrapped.join(QLatin1Char('|')), expected.join('|'))));
+        }
+    }
+}
+
 void tst_TextMapperLayout::longLinesEqualLinearScan_data()
 {
     QTest::addColumn<QString>("line");
     // Longer than a piece measured whole; kerned pairs make per-character guesses drift.
     QTest::newRow("prose") << QStringLiteral("To AVery WAVY Tale, Yo. office ").repeated(170);
     QTest::newRow("one word") << QStringLiteral("AVTAWaYoT.").repeated(450);
+    QString stacked;
+    QString unbroken;
+    for (int i = 0; i < 150; ++i) {
+        QString marks;
+        for (int m = 0; m < 20; ++m)
+            marks += QChar(char16_t(0x300 + (i * 7 + m * 13) % 0x70));
+        stacked += QChar(u'a' + i % 26) + marks + (i % 3 == 2 ? " " : "");
+        unbroken += QChar(u'A' + i % 26) + marks.left(12);
+    }
+    QTest::newRow("stacked marks") << stacked;
+    QTest::newRow("unbroken line of marks") << unbroken;
+    // Bytes that are not UTF-8 read as Windows-1252, control characters and soft hyphens
+    // included; only line ends are left out.
+    const uint seed = qEnvironmentVariableIsSet("VELORA_TEST_SEED")
+                              ? qEnvironmentVariableIntValue("VELORA_TEST_SEED")
+                              : 20261226u;
+    qInfo("random Windows-1252 text: VELORA_TEST_SEED=%u", seed);
+    QRandomGenerator random(seed);
+    QByteArray bytes;
+    while (bytes.size() < 3000) {
+        const char c = char(random.bounded(256));
+        if (c != '\n' && c != '\r')
+            bytes += c;
+    }
+    bytes += '\xff'; // never UTF-8
+    QTest::newRow("random Windows-1252") << decodeScriptText(bytes);
 }
 
 void tst_TextMapperLayout::longLinesEqualLinearScan()
@@ -240,39 +317,48 @@ void tst_TextMapperLayout::cueLines()
     mapper->renderFrame(); // also with nothing laid out
 }
 
+void tst_TextMapperLayout::workLimit_data()
+{
+    QTest::addColumn<QStringList>("script");
+    QStringList many;
+    for (int i = 0; i < 20000; ++i)
+        many << QStringLiteral("*Line %1 of a long script that wraps onto a second line.")
+                        .arg(i, 5, 10, QLatin1Char('0'));
+    QTest::newRow("many script lines") << many;
+    QTest::newRow("one long line")
+            << QStringList{QStringLiteral("*Words of one endless paragraph. ").repeated(30000),
+                           QStringLiteral("never reached")};
+    QTest::newRow("one long line of stacked marks")
+            << QStringList{QString::fromUtf8("*a\u0301\u0308\u0323\u0330\u0345").repeated(60000),
+                           QStringLiteral("never reached")};
+}
+
 void tst_TextMapperLayout::workLimit()
 {
-    // A script that takes far longer than the shortened limit: only its beginning is laid out,
-    // in whole script lines.
-    QStringList script;
-    for (int i = 0; i < 20000; ++i)
-        script << QStringLiteral("*Line %1 of a long script that wraps onto a second line.")
-                          .arg(i, 5, 10, QLatin1Char('0'));
+    // With the limit shortened far below what the script takes, only the beginning of the
+    // whole layout is made, cut between two display lines, also inside a script line.
+    QFETCH(QStringList, script);
     auto mapper = make(600, 400, font(40));
-    layout(mapper.get(), script.mid(0, 1));
-    const int perLine = mapper->lineCount;
-    QVERIFY(perLine >= 2);
-
-    mapper->layoutTimeLimitMs = 50;
     layout(mapper.get(), script);
-    QVERIFY(mapper->lineCount >= perLine);
-    const QStringList partial = mapper->displayLines;
-    mapper->layoutTimeLimitMs = 30000;
-    layout(mapper.get(), script.mid(0, mapper->lineCount / perLine));
-    QCOMPARE(partial, mapper->displayLines);
-    mapper->layoutTimeLimitMs = 50;
-    layout(mapper.get(), script);
-    QVERIFY(mapper->lineCount > 0);
-    QVERIFY(mapper->lineCount < script.size() * perLine);
-    QCOMPARE(mapper->lineCount % perLine, 0);
-    QCOMPARE(mapper->cueLines.last(), mapper->lineCount - 1);
-    QCOMPARE(mapper->cueLines.size(), mapper->lineCount / perLine + 2);
+    QVERIFY(!mapper->layoutCut);
+    const QStringList whole = mapper->displayLines;
+    QVERIFY(whole.size() > 1000);
 
-    // A line begun is finished, however long it takes.
-    mapper->layoutTimeLimitMs = 0;
-    layout(mapper.get(), {lineOfMs(20000), "never reached"});
-    QVERIFY(mapper->lineCount > 1);
-    QCOMPARE(mapper->displayLines.join(QString()), lineOfMs(20000));
+    mapper->layoutTimeLimitMs = 20;
+    layout(mapper.get(), script);
+    QVERIFY(mapper->layoutCut);
+    QVERIFY(mapper->lineCount >= 1);
+    QVERIFY(mapper->lineCount < whole.size());
+    QCOMPARE(mapper->lineCount, mapper->displayLines.size());
+    QCOMPARE(mapper->displayLines, whole.mid(0, mapper->lineCount));
+    QList<int> cues{0};
+    for (int i = 0; i < mapper->lineCount; ++i) {
+        if (mapper->displayLines.at(i).contains(QLatin1Char('*')))
+            cues << i;
+    }
+    cues << mapper->lineCount - 1;
+    QCOMPARE(mapper->cueLines, cues);
+    mapper->renderFrame();
 }
 
 void tst_TextMapperLayout::badInput_data()
@@ -320,12 +406,13 @@ void tst_TextMapperLayout::badInput()
         return; // the view refuses such a script before any layout
 
     // The huge script stops at the (shortened) work limit; everything else lays out whole.
-    mapper->layoutTimeLimitMs = 300;
+    mapper->layoutTimeLimitMs = kind == QLatin1String("huge") ? 300 : 30000;
     mapper->setPromptHelper(true);
     mapper->layoutText();
     QVERIFY(mapper->lineCount >= 1);
     QCOMPARE(mapper->cueLines.first(), 0);
     QCOMPARE(mapper->cueLines.last(), mapper->lineCount - 1);
+    QCOMPARE(mapper->layoutCut, kind == QLatin1String("huge"));
     if (kind == QLatin1String("huge"))
         QVERIFY(mapper->lineCount < mapper->inputLines.size());
     if (kind == QLatin1String("longline"))

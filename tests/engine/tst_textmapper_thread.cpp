@@ -57,7 +57,11 @@ void tst_TextMapperThread::showStartsAndHideStops()
     RvStateLocker locker(mapper->stateLock);
     const int scrollY = mapper->scrollY, firstLine = mapper->firstLine;
     locker.unlock();
-    QTest::qWait(50);
+    // A worker still running would deliver frames at its pace (a few milliseconds apart);
+    // the ones it announced before it stopped arrive first.
+    QCoreApplication::processEvents();
+    QSignalSpy frames(mapper.get(), &RvTextMapper::textReady);
+    QVERIFY(!frames.wait(100));
     locker.relock();
     QCOMPARE(mapper->scrollY, scrollY);
     QCOMPARE(mapper->firstLine, firstLine);
@@ -76,10 +80,13 @@ void tst_TextMapperThread::hideWakesAWaitingWorker()
 {
     // A pass of more than 16 seconds: hiding must not wait for it to end.
     auto mapper = twentyLines();
-    mapper->tick = 1000000;
+    QSignalSpy frames(mapper.get(), &RvTextMapper::textReady);
     mapper->show();
-    // Let the worker reach its wait between passes.
-    QTest::qWait(20);
+    // The worker is at work at the usual pace; then its passes grow long. The pass already due
+    // comes at the old pace (unless the worker was just between two), then the long wait.
+    QTRY_VERIFY(frames.count() >= 1);
+    underLock(mapper.get(), [&] { mapper->tick = 1000000; });
+    frames.wait(500);
     QElapsedTimer timer;
     timer.start();
     mapper->hide();
@@ -136,11 +143,12 @@ void tst_TextMapperThread::passesArePaced()
     QElapsedTimer timer;
     timer.start();
     mapper->show();
-    QTest::qWait(600);
+    // Long enough for the bound to tell a pace from a faster one.
+    QTRY_VERIFY(underLock(mapper.get(), [&] { return start - offset() >= 12; }));
     mapper->hide();
     const qint64 elapsed = timer.elapsed();
     const int moved = start - offset();
-    QVERIFY2(moved >= 1 && moved <= elapsed / passMs + 2,
+    QVERIFY2(moved <= elapsed / passMs + 2,
              qPrintable(QStringLiteral("%1 pixels in %2 ms").arg(moved).arg(elapsed)));
 }
 
@@ -268,8 +276,9 @@ void tst_TextMapperThread::destroyingAShownMapperStopsTheWorker()
     auto mapper = twentyLines();
     mapper->setSpeed(25);
     mapper->startRunning();
+    QSignalSpy frames(mapper.get(), &RvTextMapper::textReady);
     mapper->show();
-    QTest::qWait(30);
+    QTRY_VERIFY(frames.count() >= 1); // the worker is at work
     mapper.reset(); // must not crash or hang
 }
 

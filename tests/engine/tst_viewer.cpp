@@ -57,6 +57,8 @@ private slots:
     void unloadableScript();
     void unloadableScriptWhilePrompting();
     void lineBreakOnlyScriptLoads();
+    void cutLayoutIsReported_data();
+    void cutLayoutIsReported();
     void prevNextReloadAtTheEnds_data();
     void prevNextReloadAtTheEnds();
     void pauseButtons();
@@ -357,6 +359,46 @@ void TestViewer::lineBreakOnlyScriptLoads()
     QVERIFY(m_catcher->boxes.isEmpty());
     QVERIFY(m_view->isVisible());
     QCOMPARE(m_view->mapper->lineCount, 1);
+}
+
+void TestViewer::cutLayoutIsReported_data()
+{
+    QTest::addColumn<int>("limitMs");
+    QTest::addColumn<bool>("cut");
+    QTest::newRow("whole layout") << 30000 << false;
+    QTest::newRow("layout past its limit") << 0 << true;
+}
+
+void TestViewer::cutLayoutIsReported()
+{
+    QFETCH(int, limitMs);
+    QFETCH(bool, cut);
+    // Long enough to take far more than a millisecond to lay out.
+    const QString path = writeScript(m_dir, "long.txt", 40000, {0});
+    makeView();
+    m_view->mapper->layoutTimeLimitMs = limitMs;
+    m_view->promptQueue({path}, 0);
+
+    RvTextMapper *mapper = m_view->mapper;
+    QCOMPARE(mapper->layoutCut, cut);
+    QCOMPARE(mapper->lineCount < 40000, cut);
+    QVERIFY(mapper->lineCount >= 1);
+    if (!cut) {
+        QVERIFY(m_catcher->boxes.isEmpty());
+    } else {
+        QCOMPARE(m_catcher->boxes.size(), 1);
+        const ModalCatcher::Box &box = m_catcher->boxes.first();
+        QCOMPARE(box.text,
+                 "This script is too long to lay out in full; only its beginning is shown: "
+                         + path);
+        QCOMPARE(box.icon, QMessageBox::Warning);
+    }
+    // What was laid out is prompted all the same, paused at its top.
+    QVERIFY(m_view->isVisible());
+    QVERIFY(mapper->isVisible());
+    QVERIFY(m_view->controlsAreShown());
+    QCOMPARE(mapper->displayLines.first(), QStringLiteral("*Line 0"));
+    QCOMPARE(mapper->cueLines.last(), mapper->lineCount - 1);
 }
 
 void TestViewer::prevNextReloadAtTheEnds_data()

@@ -418,7 +418,17 @@ void TestViewerInput::spaceResumesAtTheEnd()
     QVERIFY(m_view->controlsAreShown());
     QTest::keyClick(m_view, Qt::Key_Space);
     QVERIFY(!m_view->controlsAreShown());
-    QTest::qWait(600);
+    // It runs into the end and on from the top: the text comes back down, still running.
+    const auto offset = [m] {
+        RvStateLocker lock(m->stateLock);
+        return m->scrollY - m->firstLine * m->lineHeight;
+    };
+    int furthest = offset();
+    QTRY_VERIFY([&] {
+        const int now = offset();
+        furthest = qMin(furthest, now);
+        return now > furthest;
+    }());
     QVERIFY(!m_view->controlsAreShown());
     QVERIFY(MotionState::of(m).running);
 }

@@ -350,7 +350,7 @@ void TestStartup::closingAsksModifiedEditors()
     QFETCH(bool, closed);
     WorkingDir dir;
     RvUI *window = makeWindow();
-    makeMainWidget(window);
+    closeEditorsAndQuitOnClose(window);
     window->show();
     auto *editor = new RvEdit(dir.path() + QStringLiteral("/talk.txt"));
     editor->show();
