@@ -8,6 +8,10 @@
 
 namespace {
 
+// The largest line image drawn: 32 MiB, and no taller than this many lines.
+const qint64 maxImagePixels = 8 * 1024 * 1024;
+const int maxLineHeights = 16;
+
 // A font whose private data no other thread touches: measuring and drawing fill caches in a
 // font's shared data, so a copy that is only assigned still shares it with the page's font.
 QFont unshared(const QFont &font)
@@ -35,6 +39,8 @@ QRectF glyphBounds(const QFont &font, const QString &text)
 bool inkOnEdge(const QImage &image, QRgb background)
 {
     const int w = image.width(), h = image.height();
+    if (w <= 0 || h <= 0)
+        return false;
     for (int y : {0, h - 1}) {
         const QRgb *row = reinterpret_cast<const QRgb *>(image.constScanLine(y));
         if (std::any_of(row, row + w, [background](QRgb p) { return p != background; }))
@@ -129,6 +135,13 @@ RvLineImage RvLineBuilder::build(const RvLineStyle &style, const QString &text)
     // short (a shaping it does not see): the line is then drawn directly.
     const int margin = int(metrics.height()) + 2;
     const QRect box = toDevice(drawn).adjusted(-margin, -margin, margin, margin);
+    // Ink far beyond any page (thousands of stacked marks) is not worth an image that size:
+    // the page clips it when the line is drawn directly.
+    if (qint64(box.width()) * box.height() > maxImagePixels
+        || box.height() > maxLineHeights * metrics.height()) {
+        line.direct = true;
+        return line;
+    }
     QImage image(box.size(), QImage::Format_ARGB32_Premultiplied);
     image.fill(style.background);
     {
