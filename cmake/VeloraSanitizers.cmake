@@ -19,6 +19,9 @@ endif()
 if(VELORA_SANITIZE)
     add_compile_options(${_velora_san} -fno-omit-frame-pointer)
     add_link_options(${_velora_san})
+    # The sanitized builds are the ones CI runs the whole suite in, so their Q_ASSERTs (the
+    # lock taken twice, a GUI-thread function called from the worker) stay on.
+    add_compile_definitions(QT_FORCE_ASSERTS)
 endif()
 
 if(VELORA_FUZZ)

@@ -9,7 +9,6 @@
 #include "rvscriptarea.h"
 
 #include <QCloseEvent>
-#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -55,7 +54,7 @@ RvEdit::RvEdit(QString path)
             unreadablePath = path;
         fileName = path;
     } else {
-        fileName = QDir(QStringLiteral(".")).absolutePath() + QStringLiteral("/data/_slate_");
+        fileName = scratchScriptPath();
     }
     updateCaption();
 
@@ -109,9 +108,40 @@ void RvEdit::showInfo(const QString &text)
 
 void RvEdit::saveFile()
 {
+    // The scratch script is what the next Paste replaces: text written here is kept under a
+    // name of its own instead.
+    if (isScratchScript(fileName)) {
+        saveFileAs();
+        return;
+    }
+    writeFile();
+}
+
+void RvEdit::saveFileAs(QString path)
+{
+    if (path.isEmpty()) {
+        // From the scratch script, the dialog starts in its folder with no name filled in,
+        // so that accepting it at once does not pick the scratch script again.
+        const QFileInfo current(fileName);
+        const QString start =
+                isScratchScript(fileName) ? current.absolutePath() : current.absoluteFilePath();
+        path = QFileDialog::getSaveFileName(this, QString(), start,
+                                            tr("Scripts (*.txt);;All Files (*.*)"));
+        if (path.isEmpty())
+            return;
+    }
+    if (!path.contains(u'.'))
+        path += QLatin1String(".txt");
+    fileName = path;
+    writeFile();
+}
+
+void RvEdit::writeFile()
+{
     // A file that exists but could not be read is not shown here, so saving over it would
     // destroy it unseen; it takes Save As to another name. Every other save goes through a
-    // temporary file that replaces the old one only when complete.
+    // temporary file that replaces the old one only when complete; where none can be made,
+    // the save fails and the text stays here for Save As elsewhere.
     const bool overUnread =
             !unreadablePath.isEmpty() && fileName == unreadablePath && QFileInfo::exists(fileName);
     if (!overUnread && writeTextFile(fileName, textEdit->scriptText().toUtf8())) {
@@ -122,20 +152,6 @@ void RvEdit::saveFile()
         showInfo(tr("Error: Could not save changes"));
     }
     updateCaption();
-}
-
-void RvEdit::saveFileAs(QString path)
-{
-    if (path.isEmpty()) {
-        path = QFileDialog::getSaveFileName(this, QString(), QFileInfo(fileName).absoluteFilePath(),
-                                            tr("Scripts (*.txt);;All Files (*.*)"));
-        if (path.isEmpty())
-            return;
-    }
-    if (!path.contains(u'.'))
-        path += QLatin1String(".txt");
-    fileName = path;
-    saveFile();
 }
 
 void RvEdit::closeWindow()

@@ -17,7 +17,8 @@ class RvEdit : public QWidget
     Q_OBJECT
 
 public:
-    // An empty path opens a new script on the scratch path. The window is not shown.
+    // An empty path opens a new script on the scratch script's path; its first Save asks for a
+    // name. The window is not shown.
     explicit RvEdit(QString path);
 
 signals:
@@ -43,6 +44,7 @@ protected:
 private:
     RvImageButton *makeButton(const char *image, const QString &toolTip);
     void showInfo(const QString &text);
+    void writeFile();
     bool confirmAbandon();
     void updateCaption();
 

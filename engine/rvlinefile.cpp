@@ -151,9 +151,9 @@ bool writeTextFile(const QString &path, const QByteArray &bytes)
 {
     if (path.isEmpty())
         return false;
+    // No direct-write fallback: writing in place would empty the old file first, and a full
+    // disk or a crash would then leave it cut short.
     QSaveFile file(path);
-    // Where the folder cannot hold a temporary file, write in place rather than not at all.
-    file.setDirectWriteFallback(true);
     if (!file.open(QIODevice::WriteOnly))
         return false;
     if (file.write(bytes) != bytes.size()) {
@@ -173,4 +173,15 @@ void writeTextLines(QString path, const QStringList *lines)
         bytes += '\n';
     }
     writeTextFile(path, bytes);
+}
+
+QString scratchScriptPath()
+{
+    return QDir(QStringLiteral(".")).absolutePath() + QLatin1Char('/')
+           + QLatin1String(scratchScriptName);
+}
+
+bool isScratchScript(const QString &path)
+{
+    return !path.isEmpty() && QFileInfo(path).absoluteFilePath() == scratchScriptPath();
 }

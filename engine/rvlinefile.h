@@ -33,9 +33,21 @@ bool readScriptBytes(const QString &path, QByteArray *bytes);
 void readTextLines(QString path, QStringList *lines);
 
 // Writes every entry followed by one LF, in UTF-8 without a byte-order mark. A null path
-// touches nothing. The file is replaced atomically, so a failed write keeps the old one.
-// Fails silently.
+// touches nothing. The file is replaced whole or not at all: the bytes go to a temporary file
+// beside it, which takes its place only when complete. Where that temporary file cannot be
+// made (a read-only folder holding a writable file), nothing is written and the old file stays
+// as it was; a full disk or a crash half-way leaves it as it was too. Fails silently.
 void writeTextLines(QString path, const QStringList *lines);
 
 // The same write, telling whether it succeeded; callers that must report a failure use it.
 bool writeTextFile(const QString &path, const QByteArray &bytes);
+
+// The scratch script, under the working directory: the file that Paste fills with the
+// clipboard's text and that a new script stands on until it is saved under a name.
+inline constexpr char scratchScriptName[] = "data/_slate_";
+
+// The scratch script's path under the working directory made absolute.
+QString scratchScriptPath();
+
+// True for a path that names the scratch script.
+bool isScratchScript(const QString &path);

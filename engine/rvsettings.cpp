@@ -1,46 +1,57 @@
 #include "rvsettings.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QSettings>
+#include <QUuid>
 
 #include <climits>
 #include <cstring>
 
 namespace {
 
+// What a stored integer outside its range reads as.
+enum class OutOfRange {
+    Default, // the default: a value no dialog of the program writes is damaged, not meant
+    Nearest, // the nearer end of the range, as the settings dialog's speed slider shows it
+};
+
 struct KeyInfo
 {
     const char *key;
     QMetaType::Type type;
     QVariant defaultValue;
-    int minimum; // integers only
+    int minimum; // integers only: the range the program's own dialogs can produce
     int maximum;
+    OutOfRange outOfRange = OutOfRange::Default;
 };
 
 const KeyInfo *findKey(const char *key)
 {
     static const KeyInfo table[] = {
-        { RvSettings::HorizontalMirror, QMetaType::Bool, false, 0, 0 },
-        { RvSettings::VerticalMirror, QMetaType::Bool, false, 0, 0 },
-        { RvSettings::InitialSpeed, QMetaType::Int, 0, 0, 25 },
-        { RvSettings::PromptHelper, QMetaType::Bool, true, 0, 0 },
-        { RvSettings::FontName, QMetaType::QString, QStringLiteral("Arial"), 0, 0 },
-        { RvSettings::FontSize, QMetaType::Int, 100, 1, 2000 },
-        { RvSettings::FontWeight, QMetaType::Int, 50, 0, 99 },
-        { RvSettings::FontItalic, QMetaType::Bool, false, 0, 0 },
-        { RvSettings::FontBold, QMetaType::Bool, false, 0, 0 },
-        { RvSettings::FontUnderline, QMetaType::Bool, false, 0, 0 },
-        { RvSettings::FontStrikeOut, QMetaType::Bool, false, 0, 0 },
-        { RvSettings::FGColorR, QMetaType::Int, 255, 0, 255 },
-        { RvSettings::FGColorG, QMetaType::Int, 255, 0, 255 },
-        { RvSettings::FGColorB, QMetaType::Int, 255, 0, 255 },
-        { RvSettings::BGColorR, QMetaType::Int, 0, 0, 255 },
-        { RvSettings::BGColorG, QMetaType::Int, 0, 0, 255 },
-        { RvSettings::BGColorB, QMetaType::Int, 0, 0, 255 },
-        { RvSettings::CueColorR, QMetaType::Int, 0, 0, 255 },
-        { RvSettings::CueColorG, QMetaType::Int, 255, 0, 255 },
-        { RvSettings::CueColorB, QMetaType::Int, 0, 0, 255 },
-        { RvSettings::LastDir, QMetaType::QString, QStringLiteral("."), 0, 0 },
-        { RvSettings::LicenseAccept, QMetaType::Bool, false, 0, 0 },
+            {RvSettings::HorizontalMirror, QMetaType::Bool, false, 0, 0},
+            {RvSettings::VerticalMirror, QMetaType::Bool, false, 0, 0},
+            {RvSettings::InitialSpeed, QMetaType::Int, 0, 0, 25, OutOfRange::Nearest},
+            {RvSettings::PromptHelper, QMetaType::Bool, true, 0, 0},
+            {RvSettings::FontName, QMetaType::QString, QStringLiteral("Arial"), 0, 0},
+            // Qt's font dialog takes sizes of 1 to 512 points.
+            {RvSettings::FontSize, QMetaType::Int, 100, 1, 512},
+            {RvSettings::FontWeight, QMetaType::Int, 50, 0, 99},
+            {RvSettings::FontItalic, QMetaType::Bool, false, 0, 0},
+            {RvSettings::FontBold, QMetaType::Bool, false, 0, 0},
+            {RvSettings::FontUnderline, QMetaType::Bool, false, 0, 0},
+            {RvSettings::FontStrikeOut, QMetaType::Bool, false, 0, 0},
+            {RvSettings::FGColorR, QMetaType::Int, 255, 0, 255},
+            {RvSettings::FGColorG, QMetaType::Int, 255, 0, 255},
+            {RvSettings::FGColorB, QMetaType::Int, 255, 0, 255},
+            {RvSettings::BGColorR, QMetaType::Int, 0, 0, 255},
+            {RvSettings::BGColorG, QMetaType::Int, 0, 0, 255},
+            {RvSettings::BGColorB, QMetaType::Int, 0, 0, 255},
+            {RvSettings::CueColorR, QMetaType::Int, 0, 0, 255},
+            {RvSettings::CueColorG, QMetaType::Int, 255, 0, 255},
+            {RvSettings::CueColorB, QMetaType::Int, 0, 0, 255},
+            {RvSettings::LastDir, QMetaType::QString, QStringLiteral("."), 0, 0},
+            {RvSettings::LicenseAccept, QMetaType::Bool, false, 0, 0},
     };
     for (const KeyInfo &info : table) {
         if (std::strcmp(info.key, key) == 0)
@@ -64,15 +75,39 @@ bool parseBool(const QVariant &value, bool *ok)
     return false;
 }
 
+// The file that QSettings keeps a scope's settings in, found without opening it: QSettings
+// reads its files as it is made, and would block on a pipe. A store under a name of its own,
+// for which no file exists, shows where the files of that scope lie.
+QString storeFile(QSettings::Scope scope)
+{
+    const QString organisation = QString::fromLatin1(RvSettings::organisationDomain());
+    const QString probeName = organisation + QStringLiteral(".probe-")
+                              + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    const QSettings probe(QSettings::NativeFormat, scope, probeName,
+                          QString::fromLatin1(RvSettings::productName()));
+    const QFileInfo probeFile(probe.fileName());
+    return probeFile.dir().absolutePath().chopped(probeName.size()) + organisation + u'/'
+           + probeFile.fileName();
+}
+
+// A settings file that exists but is not a regular file (a pipe, a folder, a device) cannot
+// be read without blocking or failing: it is left alone, read as holding nothing and never
+// written.
+std::unique_ptr<QSettings> openStore(QSettings::Scope scope)
+{
+    const QString path = storeFile(scope);
+    const QFileInfo info(path);
+    if (info.exists() && !info.isFile())
+        return nullptr;
+    return std::make_unique<QSettings>(path, QSettings::NativeFormat);
+}
+
 } // namespace
 
 RvSettings::RvSettings()
-    : m_store(std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope,
-                                          QString::fromLatin1(organisationDomain()),
-                                          QString::fromLatin1(productName())))
+    : m_store(openStore(QSettings::UserScope))
+    , m_fallback(openStore(QSettings::SystemScope))
 {
-    // Reads fall back to the system-wide store where the user has no value of their own.
-    m_store->setFallbacksEnabled(true);
 }
 
 RvSettings::~RvSettings() = default;
@@ -97,7 +132,7 @@ bool RvSettings::readBool(const char *key) const
 {
     const KeyInfo *info = findKey(key);
     const bool fallback = info ? info->defaultValue.toBool() : false;
-    const QVariant value = m_store->value(QString::fromLatin1(key));
+    const QVariant value = stored(key);
     if (!value.isValid())
         return fallback;
     bool ok = false;
@@ -109,7 +144,7 @@ int RvSettings::readInt(const char *key) const
 {
     const KeyInfo *info = findKey(key);
     const int fallback = info ? info->defaultValue.toInt() : 0;
-    const QVariant value = m_store->value(QString::fromLatin1(key));
+    const QVariant value = stored(key);
     if (!value.isValid())
         return fallback;
     bool ok = false;
@@ -118,25 +153,37 @@ int RvSettings::readInt(const char *key) const
         return fallback;
     if (!info || info->type != QMetaType::Int)
         return int(qBound(qlonglong(INT_MIN), number, qlonglong(INT_MAX)));
-    return int(qBound(qlonglong(info->minimum), number, qlonglong(info->maximum)));
+    if (info->outOfRange == OutOfRange::Nearest)
+        return int(qBound(qlonglong(info->minimum), number, qlonglong(info->maximum)));
+    return number >= info->minimum && number <= info->maximum ? int(number) : fallback;
 }
 
 QString RvSettings::readString(const char *key) const
 {
     const KeyInfo *info = findKey(key);
     const QString fallback = info ? info->defaultValue.toString() : QString();
-    const QVariant value = m_store->value(QString::fromLatin1(key));
+    const QVariant value = stored(key);
     if (!value.isValid() || !value.canConvert<QString>())
         return fallback;
     return value.toString();
 }
 
+QVariant RvSettings::stored(const char *key) const
+{
+    const QString name = QString::fromLatin1(key);
+    if (m_store && m_store->contains(name))
+        return m_store->value(name);
+    return m_fallback ? m_fallback->value(name) : QVariant();
+}
+
 void RvSettings::write(const char *key, const QVariant &value)
 {
-    m_store->setValue(QString::fromLatin1(key), value);
+    if (m_store)
+        m_store->setValue(QString::fromLatin1(key), value);
 }
 
 void RvSettings::sync()
 {
-    m_store->sync();
+    if (m_store)
+        m_store->sync();
 }

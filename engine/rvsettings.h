@@ -12,7 +12,9 @@ class QSettings;
 // falls back to something the program can use instead of reaching the prompting code.
 //
 // The store is the per-user one; the system-wide store is read as a fallback. (A normal user
-// cannot write the system-wide scope on Linux, so every change would be lost there.)
+// cannot write the system-wide scope on Linux, so every change would be lost there.) A store
+// whose file is not a regular file (a pipe or a folder in its place) reads as empty and takes
+// no writes, so that it can neither block the program nor be written over.
 class RvSettings
 {
 public:
@@ -62,5 +64,9 @@ public:
     static constexpr const char *LicenseAccept = "/License/Accept";
 
 private:
-    std::unique_ptr<QSettings> m_store;
+    // The value stored under key, the user's before the system-wide one; invalid if none.
+    QVariant stored(const char *key) const;
+
+    std::unique_ptr<QSettings> m_store; // the user's; null when its file cannot be used
+    std::unique_ptr<QSettings> m_fallback; // the system-wide one, only read
 };

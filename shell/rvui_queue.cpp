@@ -7,8 +7,6 @@
 #include "rvviewer.h"
 
 #include <QClipboard>
-#include <QDir>
-#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -18,11 +16,6 @@ namespace {
 
 const QString scriptFilter = QStringLiteral("Scripts (*.txt);;All Files (*.*)");
 const QString queueFilter = QStringLiteral("Script Queues (*.rvl);;All Files (*.*)");
-
-QString scratchScriptPath()
-{
-    return QDir(QStringLiteral(".")).absolutePath() + QStringLiteral("/data/_slate_");
-}
 
 QString lastDir()
 {
@@ -45,6 +38,12 @@ void RvUI::luAdd(QString path)
         path = QFileDialog::getOpenFileName(this, QString(), lastDir(), scriptFilter);
     if (path.isEmpty() || queuePaths.contains(path, Qt::CaseSensitive))
         return;
+    // A saved queue holds one path per line: a path with a line break in it would come back
+    // as several entries.
+    if (path.contains(QLatin1Char('\n')) || path.contains(QLatin1Char('\r'))) {
+        viewer->showWarning(tr("Error: Could not add a script whose path holds a line break"));
+        return;
+    }
     queuePaths.append(path);
     refreshQueueList();
     storeLastDir(path);
@@ -86,10 +85,11 @@ void RvUI::luCut()
     const int c = queueList->currentRow();
     if (queuePaths.isEmpty() || c < 0 || c >= queuePaths.size())
         return;
-    QFile file(queuePaths.at(c));
-    if (file.open(QIODevice::ReadOnly))
-        QGuiApplication::clipboard()->setText(decodeScriptText(file.readAll()),
-                                              QClipboard::Clipboard);
+    // Through the script reader: a pipe or a device queued by mistake must not block the
+    // window or fill the memory.
+    QByteArray bytes;
+    if (readScriptBytes(queuePaths.at(c), &bytes))
+        QGuiApplication::clipboard()->setText(decodeScriptText(bytes), QClipboard::Clipboard);
     else
         viewer->showWarning(tr("Error: Could not cut script to clipboard"));
     luRemove();

@@ -83,8 +83,8 @@ private slots:
     void saveAnnouncesAfterTheBox();
     void failedSaveKeepsState();
     void saveNeverOverwritesAnUnreadFile();
-    void newScriptSavesToScratchPath_data();
-    void newScriptSavesToScratchPath();
+    void scratchScriptSaveAsksForAName_data();
+    void scratchScriptSaveAsksForAName();
     void saveAsNamesAndNextSaveFollows_data();
     void saveAsNamesAndNextSaveFollows();
     void saveAsThroughDialog();
@@ -177,8 +177,7 @@ void tst_RvEdit::construction()
     }
 
     RvEdit editor(fullPath);
-    QCOMPARE(editor.windowTitle(),
-             path.isEmpty() ? QDir::currentPath() + u"/data/_slate_"_qs : fullPath);
+    QCOMPARE(editor.windowTitle(), path.isEmpty() ? scratchScriptPath() : fullPath);
     QCOMPARE(areaOf(editor)->scriptText(), text);
     QVERIFY(!areaOf(editor)->document()->isModified());
     QVERIFY(!areaOf(editor)->document()->isUndoAvailable());
@@ -544,37 +543,70 @@ void tst_RvEdit::saveNeverOverwritesAnUnreadFile()
     QCOMPARE(QFileInfo(path).size(), maxLineFileSize + 1);
 }
 
-void tst_RvEdit::newScriptSavesToScratchPath_data()
+void tst_RvEdit::scratchScriptSaveAsksForAName_data()
 {
-    QTest::addColumn<bool>("dataFolder");
-    QTest::newRow("data folder present") << true;
-    QTest::newRow("no data folder") << false;
+    QTest::addColumn<bool>("newScript"); // else an editor opened on the scratch script itself
+    QTest::addColumn<QString>("answer"); // file name in data/; empty cancels the dialog
+    QTest::newRow("new script, named") << true << "talk";
+    QTest::newRow("new script, cancelled") << true << "";
+    QTest::newRow("scratch script, named") << false << "kept.txt";
+    QTest::newRow("scratch script, cancelled") << false << "";
 }
 
-void tst_RvEdit::newScriptSavesToScratchPath()
+// The scratch script is what the next Paste replaces, so Save never writes typed text there:
+// it asks for a name, starting in the scratch script's folder.
+void tst_RvEdit::scratchScriptSaveAsksForAName()
 {
-    QFETCH(bool, dataFolder);
-    if (dataFolder)
-        QVERIFY(QDir().mkdir(u"data"_qs));
-    const QString scratch = QDir::currentPath() + u"/data/_slate_"_qs;
+    QFETCH(bool, newScript);
+    QFETCH(QString, answer);
+    QVERIFY(QDir().mkdir(u"data"_qs));
+    const QString scratch = scratchScriptPath();
+    {
+        QFile file(scratch);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("Pasted.");
+    }
 
-    RvEdit editor(QString{});
-    typeAtEnd(editor, u"New words"_qs);
-    QSignalSpy saved(&editor, &RvEdit::fileSaved);
-    QString info;
-    expectInfo(&info);
-    editor.saveFile();
-
+    RvEdit editor(newScript ? QString() : scratch);
     QCOMPARE(editor.windowTitle(), scratch);
-    if (dataFolder) {
-        QCOMPARE(info, u"Saved changes to: "_qs + scratch);
-        QCOMPARE(saved.count(), 1);
-        QCOMPARE(saved.at(0).at(0).toString(), scratch);
-        QCOMPARE(fileBytes(scratch), QByteArray("New words"));
-    } else {
-        QCOMPARE(info, u"Error: Could not save changes"_qs);
+    typeAtEnd(editor, u" Typed."_qs);
+    QSignalSpy saved(&editor, &RvEdit::fileSaved);
+    const QString named = answer.isEmpty()
+                                  ? QString()
+                                  : QDir::currentPath() + u"/data/"_qs + answer
+                                            + (answer.contains(u'.') ? u""_qs : u".txt"_qs);
+    QString startDir;
+    m_modals->expect([&startDir, answer](QWidget *modal) {
+        auto *dialog = qobject_cast<QFileDialog *>(modal);
+        QVERIFY(dialog);
+        startDir = dialog->directory().absolutePath();
+        if (answer.isEmpty()) {
+            dialog->reject();
+            return;
+        }
+        dialog->selectFile(dialog->directory().filePath(answer));
+        static_cast<QDialog *>(dialog)->accept();
+    });
+    QString info;
+    if (!answer.isEmpty())
+        expectInfo(&info);
+    buttonWithTip(editor, u"Save changes to the current file"_qs)->click();
+    QTRY_COMPARE(m_modals->pending(), 0);
+
+    QCOMPARE(startDir, QDir::currentPath() + u"/data"_qs);
+    const QString typed = newScript ? u" Typed."_qs : u"Pasted. Typed."_qs;
+    QCOMPARE(fileBytes(scratch), QByteArray("Pasted."));
+    if (answer.isEmpty()) {
         QCOMPARE(saved.count(), 0);
-        QVERIFY(!QFile::exists(scratch));
+        QCOMPARE(editor.windowTitle(), scratch);
+        QVERIFY(areaOf(editor)->document()->isModified());
+        QCOMPARE(QDir(u"data"_qs).entryList(QDir::Files), QStringList{u"_slate_"_qs});
+    } else {
+        QCOMPARE(info, u"Saved changes to: "_qs + named);
+        QCOMPARE(saved.count(), 1);
+        QCOMPARE(saved.at(0).at(0).toString(), named);
+        QCOMPARE(editor.windowTitle(), named);
+        QCOMPARE(fileBytes(named), typed.toUtf8());
     }
 }
 

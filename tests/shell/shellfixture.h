@@ -1,5 +1,7 @@
 #pragma once
 
+#include "rvlinefile.h"
+
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -33,7 +35,7 @@ public:
     explicit WorkingDir(bool withData = true);
     ~WorkingDir();
     QString path() const { return m_dir.path(); }
-    QString scratch() const { return m_dir.path() + QStringLiteral("/data/_slate_"); }
+    QString scratch() const { return m_dir.path() + u'/' + QLatin1String(scratchScriptName); }
 
 private:
     QTemporaryDir m_dir;

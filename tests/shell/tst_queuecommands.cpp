@@ -1,5 +1,8 @@
+#include "rvedit.h"
 #include "rvimagebutton.h"
+#include "rvscriptarea.h"
 #include "rvsettings.h"
+#include "rvstartup.h"
 #include "rvui.h"
 #include "rvviewer.h"
 #include "shellfixture.h"
@@ -13,6 +16,12 @@
 #include <QListWidget>
 #include <QMessageBox>
 #include <QTest>
+
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace ShellFixture;
 
@@ -41,14 +50,19 @@ private slots:
 
     void pasteTwice();
     void pasteWithoutDataDirectory();
-    void cutMissingFile();
+    void cutUnreadable_data();
+    void cutUnreadable();
+    void lineBreakPathRefused_data();
+    void lineBreakPathRefused();
     void cutThenPaste();
 
     void editCurrentOrEmpty_data();
     void editCurrentOrEmpty();
     void editorSaveJoinsQueue();
+    void pasteKeepsTextSavedFromAnEditor();
 
 private:
+    static void answerSaveDialog(const QString &path);
     void queue(const QStringList &paths, int current);
     static QString lastDir() { return RvSettings().readString(RvSettings::LastDir); }
 
@@ -180,6 +194,16 @@ void TestQueueCommands::save_data()
                                         << "q/monday.txt" << two;
     QTest::newRow("empty queue") << "q/empty.rvl"
                                  << "q/empty.rvl" << QStringList();
+    QTest::newRow("unusual but ordinary paths") << "q/odd.rvl"
+                                                << "q/odd.rvl"
+                                                << QStringList{" /lead and trail ",
+                                                               "/tab\there.txt",
+                                                               "/caf\u00e9/\u65e5\u672c.txt",
+                                                               "relative/x.txt",
+                                                               "#not a comment",
+                                                               "/s/a.txt",
+                                                               "\u00a0",
+                                                               "/\ufeffmark"};
 }
 
 void TestQueueCommands::save()
@@ -209,6 +233,11 @@ void TestQueueCommands::save()
         expected += path.toUtf8() + '\n';
     QCOMPARE(readFile(target), expected);
     QCOMPARE(lastDir(), QFileInfo(target).path());
+
+    // Loaded again, the queue is exactly the one saved.
+    window->luRemove();
+    window->luLoad(target);
+    QCOMPARE(window->queue(), paths);
 }
 
 void TestQueueCommands::saveCancelled()
@@ -313,7 +342,7 @@ void TestQueueCommands::pasteTwice()
     window->luPaste();
 
     QCOMPARE(window->queue(), (QStringList{"/s/a.txt", dir.scratch()}));
-    QCOMPARE(listTexts(window).last(), QStringLiteral("_slate_"));
+    QCOMPARE(listTexts(window).last(), QFileInfo(dir.scratch()).fileName());
     QCOMPARE(readFile(dir.scratch()), QByteArray("Replaced."));
     QCOMPARE(lastDir(), dir.path() + "/data");
 
@@ -341,11 +370,44 @@ void TestQueueCommands::pasteWithoutDataDirectory()
     QCOMPARE(window->queue(), QStringList{dir.scratch()});
 }
 
-void TestQueueCommands::cutMissingFile()
+void TestQueueCommands::cutUnreadable_data()
 {
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("missing file") << "missing";
+    QTest::newRow("folder") << "folder";
+    QTest::newRow("named pipe") << "fifo";
+    QTest::newRow("endless device") << "/dev/zero";
+}
+
+// Anything but a regular file of script size is not read: a pipe would block the window until
+// something writes to it, a device might never end.
+void TestQueueCommands::cutUnreadable()
+{
+    QFETCH(QString, kind);
     WorkingDir dir;
+    QString path = dir.path() + "/" + kind;
+    if (kind == "folder")
+        QVERIFY(QDir().mkdir(path));
+    else if (kind == "fifo")
+        QVERIFY(::mkfifo(QFile::encodeName(path).constData(), 0600) == 0);
+    else if (kind.startsWith('/'))
+        path = kind;
+
+    // A writer on the pipe: had the cut opened it, it would read these words and raise no
+    // warning, so the test fails instead of hanging.
+    std::thread writer;
+    if (kind == "fifo") {
+        writer = std::thread([native = QFile::encodeName(path)] {
+            const int fd = ::open(native.constData(), O_WRONLY);
+            if (fd >= 0) {
+                (void)!::write(fd, "late words", 10);
+                ::close(fd);
+            }
+        });
+    }
+
     QApplication::clipboard()->setText("kept");
-    queue({dir.path() + "/gone.txt", "/s/b.txt"}, 0);
+    queue({path, "/s/b.txt"}, 0);
     QString warning;
     ModalDriver::onNext([&](QWidget *modal) {
         auto *box = qobject_cast<QMessageBox *>(modal);
@@ -354,6 +416,14 @@ void TestQueueCommands::cutMissingFile()
         box->accept();
     });
     window->luCut();
+    if (writer.joinable()) {
+        // Releases the writer when the cut left the pipe alone.
+        const int reader = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK);
+        writer.join();
+        if (reader >= 0)
+            ::close(reader);
+    }
+
     QCOMPARE(warning, QStringLiteral("Error: Could not cut script to clipboard"));
     QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("kept"));
     QCOMPARE(window->queue(), QStringList{"/s/b.txt"});
@@ -379,6 +449,75 @@ void TestQueueCommands::cutThenPaste()
     QCOMPARE(window->queue(), (QStringList{"/s/b.txt", dir.scratch()}));
     QCOMPARE(readFile(dir.scratch()), text);
     QCOMPARE(readFile(script), text); // the cut script's own file is untouched
+}
+
+void TestQueueCommands::lineBreakPathRefused_data()
+{
+    QTest::addColumn<QString>("way");
+    QTest::addColumn<QString>("lineBreak");
+    for (const char *way : {"add", "add dialog", "argument", "editor save", "paste"}) {
+        QTest::addRow("%s, LF", way) << way << "\n";
+        QTest::addRow("%s, CR", way) << way << "\r";
+    }
+}
+
+// A saved queue holds one path per line, so a path with a line break would read back as
+// several entries: it never enters the queue.
+void TestQueueCommands::lineBreakPathRefused()
+{
+    QFETCH(QString, way);
+    QFETCH(QString, lineBreak);
+    WorkingDir dir;
+    window->luAdd("/s/a.txt");
+    // For the paste, the line break is in the working directory, and so in the scratch path.
+    const QString folder = dir.path() + "/two" + lineBreak + "lines";
+    QVERIFY(QDir().mkpath(folder + "/data"));
+    const QString script = folder + "/talk.txt";
+    writeFile(script, "Hello.\n");
+
+    QStringList warnings;
+    ModalDriver driver;
+    driver.setFallback([&warnings](QWidget *modal) {
+        auto *box = qobject_cast<QMessageBox *>(modal);
+        if (!box)
+            return ModalDriver::dismiss(modal);
+        warnings << box->text();
+        box->accept();
+    });
+    if (way == "add") {
+        window->luAdd(script);
+    } else if (way == "add dialog") {
+        driver.expect([&script](QWidget *modal) {
+            auto *dialog = qobject_cast<QFileDialog *>(modal);
+            QVERIFY(dialog);
+            dialog->selectFile(script);
+            static_cast<QDialog *>(dialog)->accept();
+        });
+        buttonWithTip(window, "Add a script to the script queue")->click();
+        QCOMPARE(driver.pending(), 0);
+    } else if (way == "argument") {
+        openStartupArgument(window, {"velora", script});
+    } else if (way == "editor save") {
+        RvEdit editor(script);
+        connect(&editor, &RvEdit::fileSaved, window, &RvUI::luAdd);
+        editor.saveFile();
+        QCOMPARE(readFile(script), QByteArray("Hello.\n"));
+    } else {
+        QDir::setCurrent(folder);
+        QApplication::clipboard()->setText("Pasted.");
+        window->luPaste();
+        QDir::setCurrent(dir.path());
+        QCOMPARE(readFile(folder + "/" + scratchScriptName), QByteArray("Pasted."));
+    }
+
+    const QString refusal = "Error: Could not add a script whose path holds a line break";
+    if (way == "editor save")
+        QCOMPARE(warnings, (QStringList{"Saved changes to: " + script, refusal}));
+    else
+        QCOMPARE(warnings, QStringList{refusal});
+    QCOMPARE(window->queue(), QStringList{"/s/a.txt"});
+    QCOMPARE(listTexts(window), QStringList{"a.txt"});
+    QCOMPARE(lastDir(), QStringLiteral("/s"));
 }
 
 void TestQueueCommands::editCurrentOrEmpty_data()
@@ -426,14 +565,65 @@ void TestQueueCommands::editorSaveJoinsQueue()
             editors.append(w);
     }
     QCOMPARE(editors.size(), 2);
+    if (editors.at(0)->windowTitle() != script)
+        editors.swapItemsAt(0, 1);
+    QCOMPARE(editors.at(0)->windowTitle(), script);
 
-    // Saving each editor: the queued script stays one entry, the new one joins at the end.
-    for (QWidget *editor : std::as_const(editors)) {
-        ModalDriver::onNext([](QWidget *modal) { qobject_cast<QDialog *>(modal)->accept(); });
-        QVERIFY(QMetaObject::invokeMethod(editor, "saveFile"));
-    }
-    QCOMPARE(window->queue(), (QStringList{script, dir.scratch()}));
+    // Saving each editor: the queued script stays one entry, the new one joins at the end
+    // under the name asked for.
+    const QString named = dir.path() + "/data/new.txt";
+    ModalDriver::onNext([](QWidget *modal) { qobject_cast<QDialog *>(modal)->accept(); });
+    QVERIFY(QMetaObject::invokeMethod(editors.at(0), "saveFile"));
+    answerSaveDialog(named);
+    QVERIFY(QMetaObject::invokeMethod(editors.at(1), "saveFile"));
+    QCOMPARE(window->queue(), (QStringList{script, named}));
     QCOMPARE(lastDir(), dir.path() + "/data");
+}
+
+// Paste keeps the scratch script for pasted text; what a new script's editor saves is never
+// replaced by the next Paste.
+void TestQueueCommands::pasteKeepsTextSavedFromAnEditor()
+{
+    WorkingDir dir;
+    QApplication::clipboard()->setText("Clipped one.");
+    buttonWithTip(window, "Paste a script to the script queue")->click();
+    QCOMPARE(window->queue(), QStringList{dir.scratch()});
+
+    const QWidgetList before = QApplication::topLevelWidgets();
+    buttonWithTip(window, "Create a new script and start editing it")->click();
+    RvEdit *editor = nullptr;
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (!before.contains(w) && qobject_cast<RvEdit *>(w))
+            editor = qobject_cast<RvEdit *>(w);
+    }
+    QVERIFY(editor);
+    QTest::keyClicks(editor->findChild<RvScriptArea *>(), "My own words.");
+    const QString named = dir.path() + "/data/own.txt";
+    answerSaveDialog(named);
+    editor->saveFile();
+    QCOMPARE(readFile(named), QByteArray("My own words."));
+    QCOMPARE(window->queue(), (QStringList{dir.scratch(), named}));
+
+    QApplication::clipboard()->setText("Clipped two.");
+    buttonWithTip(window, "Paste a script to the script queue")->click();
+    QCOMPARE(readFile(dir.scratch()), QByteArray("Clipped two."));
+    QCOMPARE(readFile(named), QByteArray("My own words."));
+    QCOMPARE(window->queue(), (QStringList{dir.scratch(), named}));
+}
+
+// Answers the editor's save dialog with path, then closes the box that reports the save.
+void TestQueueCommands::answerSaveDialog(const QString &path)
+{
+    ModalDriver::onNext([path](QWidget *modal) {
+        auto *dialog = qobject_cast<QFileDialog *>(modal);
+        QVERIFY(dialog);
+        dialog->selectFile(path);
+        static_cast<QDialog *>(dialog)->accept();
+        ModalDriver::onNext([](QWidget *box) {
+            QVERIFY(qobject_cast<QMessageBox *>(box));
+            qobject_cast<QDialog *>(box)->accept();
+        });
+    });
 }
 
 QTEST_MAIN(TestQueueCommands)

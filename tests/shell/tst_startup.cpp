@@ -4,6 +4,7 @@
 #include "rvnamedimages.h"
 #include "rvsettings.h"
 #include "rvstartup.h"
+#include "rvtextmapper.h"
 #include "rvui.h"
 #include "rvviewer.h"
 #include "shellfixture.h"
@@ -21,6 +22,15 @@
 #include <QPushButton>
 #include <QTest>
 #include <QUrl>
+#include <QDir>
+#include <QMutexLocker>
+#include <QSettings>
+
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace ShellFixture;
 
@@ -56,6 +66,8 @@ private slots:
     void promptFromCurrent_data();
     void promptFromCurrent();
     void aboutTwice();
+    void hostileSettingsStartReadable_data();
+    void hostileSettingsStartReadable();
     void closingAsksModifiedEditors_data();
     void closingAsksModifiedEditors();
 };
@@ -331,6 +343,99 @@ void TestStartup::aboutTwice()
             ++shown;
     }
     QCOMPARE(shown, 2);
+}
+
+void TestStartup::hostileSettingsStartReadable_data()
+{
+    QTest::addColumn<QString>("file"); // "pipe" or "folder" in place of the settings file
+    QTest::addColumn<QVariant>("value"); // else stored for every colour and the font size
+
+    QTest::newRow("negative") << "" << QVariant(-1);
+    QTest::newRow("huge") << "" << QVariant(100000);
+    QTest::newRow("garbage") << "" << QVariant("lots");
+    QTest::newRow("pipe") << "pipe" << QVariant();
+    QTest::newRow("folder") << "folder" << QVariant();
+}
+
+// Whatever the settings file holds, the program comes up with a prompt that can be read:
+// text that stands out from the background, lines that fit on the screen.
+void TestStartup::hostileSettingsStartReadable()
+{
+    QFETCH(QString, file);
+    QFETCH(QVariant, value);
+    QString path;
+    {
+        QSettings store(QSettings::NativeFormat, QSettings::UserScope,
+                        QString::fromLatin1(RvSettings::organisationDomain()),
+                        QString::fromLatin1(RvSettings::productName()));
+        store.setValue(QString::fromLatin1(RvSettings::LicenseAccept), true);
+        if (value.isValid()) {
+            for (const char *key :
+                 {RvSettings::FGColorR, RvSettings::FGColorG, RvSettings::FGColorB,
+                  RvSettings::BGColorR, RvSettings::BGColorG, RvSettings::BGColorB,
+                  RvSettings::CueColorR, RvSettings::CueColorG, RvSettings::CueColorB,
+                  RvSettings::FontSize}) {
+                store.setValue(QString::fromLatin1(key), value);
+            }
+        }
+        store.sync();
+        path = store.fileName();
+    }
+    const QByteArray native = QFile::encodeName(path);
+    std::thread writer;
+    if (!file.isEmpty()) {
+        QVERIFY(QFile::remove(path));
+        if (file == "pipe") {
+            QVERIFY(::mkfifo(native.constData(), 0600) == 0);
+            // Had start-up opened the pipe only to read, it would read black text; opened to
+            // read and write, it would wait for ever, until the test's time limit.
+            writer = std::thread([native] {
+                const int fd = ::open(native.constData(), O_WRONLY);
+                if (fd >= 0) {
+                    const char text[] = "[Appearance]\nFGColorR=0\nFGColorG=0\nFGColorB=0\n";
+                    (void)!::write(fd, text, sizeof text - 1);
+                    ::close(fd);
+                }
+            });
+        } else {
+            QVERIFY(QDir().mkdir(path));
+        }
+        // Nothing stored can be read, so the agreement comes first.
+        ModalDriver::onNext([](QWidget *modal) {
+            for (QPushButton *button : modal->findChildren<QPushButton *>()) {
+                if (button->text() == "Accept")
+                    button->click();
+            }
+        });
+    }
+
+    auto *window = new RvUI;
+    if (writer.joinable()) {
+        const int reader = ::open(native.constData(), O_RDONLY | O_NONBLOCK);
+        writer.join();
+        if (reader >= 0)
+            ::close(reader);
+    }
+    if (file == "pipe")
+        QVERIFY(::unlink(native.constData()) == 0);
+    else if (file == "folder")
+        QVERIFY(QDir().rmdir(path)); // still an empty folder: nothing was written there
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+
+    RvViewer *viewer = window->promptingView();
+    QColor text, background;
+    int lineHeight = 0;
+    {
+        QMutexLocker locker(&viewer->mapper->stateLock);
+        text = viewer->mapper->fgColor;
+        background = viewer->mapper->bgColor;
+        lineHeight = viewer->mapper->fontMetrics.height();
+    }
+    QCOMPARE(text, QColor(255, 255, 255));
+    QCOMPARE(background, QColor(0, 0, 0));
+    QVERIFY2(lineHeight > 0 && lineHeight < viewer->promptHeight() / 2,
+             qPrintable(QString::number(lineHeight)));
 }
 
 void TestStartup::closingAsksModifiedEditors_data()
