@@ -218,7 +218,7 @@ void RvTextMapper::runPass()
 {
     if (!running) {
         // Paused frames too, so the elapsed time keeps counting on screen.
-        renderFrame();
+        renderPausedFrame();
         return;
     }
 

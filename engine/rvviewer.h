@@ -3,6 +3,7 @@
 #include "rvtextmapper.h"
 
 #include <QColor>
+#include <QList>
 #include <QStringList>
 #include <QWidget>
 
@@ -76,6 +77,8 @@ private:
     RvImageButton *menuButton = nullptr;
     RvImageButton *prevButton = nullptr;
     RvImageButton *nextButton = nullptr;
+    // All five, in their order along the bottom edge.
+    QList<RvImageButton *> buttons;
     QStringList queue;
     int current = 0;
 
