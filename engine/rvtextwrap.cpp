@@ -271,6 +271,98 @@ qsizetype guessReachingLength(AdvanceGuess &guess, QStringView piece, int limit)
     return 0;
 }
 
+// The fitting length of a piece whose widths grow with length, searched from candidate, the
+// guessed first length that reaches the limit. Characters guessed to add nothing (combining
+// marks) make a guess one cluster off; stepping over every length of that cluster would cost a
+// dozen measurements of a long prefix, so the search first gallops over the lengths that end
+// with a character guessed to add width, then bisects every length between the two it found,
+// the one just below the upper first. When reachedWidth is given it receives the width of the
+// first prefix that reaches the limit, or stays untouched when none does.
+qsizetype growingFittingLength(const QFontMetrics &metrics, AdvanceGuess &guess, QStringView piece,
+                               int limit, qsizetype candidate, int *reachedWidth)
+{
+    const qsizetype size = piece.size();
+    if (limit <= 0 || size == 0)
+        return 0;
+    // hi only ever decreases once set, so the last width recorded is that of the result.
+    const auto reaches = [&](qsizetype length) {
+        const int width = textAdvance(metrics, piece.first(length));
+        if (width < limit)
+            return false;
+        if (reachedWidth)
+            *reachedWidth = width;
+        return true;
+    };
+    const auto widens = [&](qsizetype length) { return guess(piece.at(length - 1)) > 0; };
+    // The steps-th length above from (below it) that ends with a widening character, or the
+    // piece's end (0) when there are fewer.
+    const auto above = [&](qsizetype from, qsizetype steps) {
+        qsizetype length = from;
+        while (steps > 0 && length < size) {
+            ++length;
+            if (widens(length))
+                --steps;
+        }
+        return length;
+    };
+    const auto below = [&](qsizetype from, qsizetype steps) {
+        qsizetype length = from;
+        while (steps > 0 && length > 0) {
+            --length;
+            if (length > 0 && widens(length))
+                --steps;
+        }
+        return length;
+    };
+    // Prefix lo is narrower than the limit, prefix hi reaches it.
+    qsizetype lo = 0;
+    qsizetype hi;
+    const qsizetype start = qBound<qsizetype>(1, candidate, size);
+    if (reaches(start)) {
+        hi = start;
+        qsizetype length = start - 1;
+        for (qsizetype steps = 1; length > 0; steps *= 2) {
+            if (!reaches(length)) {
+                lo = length;
+                break;
+            }
+            hi = length;
+            length = below(length, steps);
+        }
+    } else {
+        lo = start;
+        qsizetype length = above(start, 1);
+        for (qsizetype steps = 2;; steps *= 2) {
+            if (length >= size) {
+                if (lo == size || !reaches(size))
+                    return size - 1; // nothing reaches it: only for a piece that is not too wide
+                hi = size;
+                break;
+            }
+            if (reaches(length)) {
+                hi = length;
+                break;
+            }
+            lo = length;
+            length = above(length, steps);
+        }
+    }
+    if (hi - lo > 1) {
+        if (reaches(hi - 1))
+            hi = hi - 1;
+        else
+            lo = hi - 1;
+    }
+    while (hi - lo > 1) {
+        const qsizetype mid = lo + (hi - lo) / 2;
+        if (reaches(mid))
+            hi = mid;
+        else
+            lo = mid;
+    }
+    return hi - 1;
+}
+
 // A display line that shares the characters of its script line, which the layout keeps
 // anyway, instead of a copy of them: a long script is not held twice. Writing to it detaches
 // it as to any shared string.
@@ -507,7 +599,7 @@ bool TextWrapper::growingBreak(QStringView piece, qsizetype *k)
         n = fittingLengthNear(metrics, piece, limit, size, Stops(size));
     } else {
         int reached = -1;
-        n = fittingLengthNear(metrics, piece, limit, candidate, Stops(size), &reached);
+        n = growingFittingLength(metrics, caches->guess, piece, limit, candidate, &reached);
         if (reached < 0)
             return false; // not even the whole piece reaches the limit
         // A prefix exactly at the limit does not make the piece wider; what follows may.

@@ -36,11 +36,12 @@ bool widerThan(const QFontMetrics &metrics, QStringView piece, int limit)
     return textAdvance(metrics, piece) > limit;
 }
 
-// The break of one display line by the rules as stated: the fitting length is one less than
-// the first length, counting up from 0, whose prefix is at least as wide as the limit; the
-// display line ends at the last blank or tab up to it, else there, and takes at least one
-// character. A display line longer than scanLimit is checked where the scan would end (the
-// prefix before it narrower, the one after it reaching the limit), not all the way up.
+// The break of one display line by the line-breaking rule itself: the fitting length is one
+// less than the first length, counting up from 0, whose prefix is at least as wide as the
+// limit; the display line ends at the last blank or tab up to it, else there, and takes at
+// least one character. A display line longer than scanLimit is checked where the scan would
+// end (the prefix before it narrower, the one after it reaching the limit), not all the way
+// up.
 qsizetype referenceBreak(const QFontMetrics &metrics, QStringView piece, int limit,
                          qsizetype produced)
 {
