@@ -271,13 +271,27 @@ qsizetype guessReachingLength(AdvanceGuess &guess, QStringView piece, int limit)
     return 0;
 }
 
-// The last display line of a script line: the line itself, shared, when it was not broken.
+// A display line that shares the characters of its script line, which the layout keeps
+// anyway, instead of a copy of them: a long script is not held twice. Writing to it detaches
+// it as to any shared string.
+QString sharedPart(const QString &line, QStringView part)
+{
+    if (part.size() == line.size())
+        return line;
+    QString::DataPointer data = line.data_ptr();
+    if (!data.d_ptr() || part.isEmpty())
+        return part.toString(); // characters the string does not own
+    Q_ASSERT(part.data() >= line.constData()
+             && part.data() + part.size() <= line.constData() + line.size());
+    data.ptr = const_cast<char16_t *>(part.utf16());
+    data.size = part.size();
+    return QString(std::move(data));
+}
+
+// The last display line of a script line.
 void appendRest(const QString &line, QStringView piece, QStringList *out)
 {
-    if (piece.size() == line.size())
-        out->append(line);
-    else
-        out->append(piece.toString());
+    out->append(sharedPart(line, piece));
 }
 
 // Grapheme cluster boundaries of text after its start, its end included.
@@ -320,6 +334,8 @@ bool wordsAddUp(QStringView text)
 
 // No more words are kept than this; a script of ever new words starts the cache again.
 constexpr qsizetype maxCachedWords = 1 << 16;
+// Longer words are not measured whole: the display lines around them are found by measuring.
+constexpr qsizetype maxWordLength = 64;
 
 } // namespace
 
@@ -418,12 +434,20 @@ bool TextWrapper::wrapByWords(const QString &line, QStringList *out, const WrapW
         qsizetype breakAt = 0; // the last blank, after the first character, before which it fits
         int breakWidth = 0;
         qsizetype overAt = -1; // the first word or blank end past the limit
+        bool longWord = false;
         QChar last;
         for (qsizetype i = 0; i < size;) {
             const bool blank = piece.at(i) == QLatin1Char(' ');
             qsizetype end = i + 1;
-            while (!blank && end < size && piece.at(end) != QLatin1Char(' '))
+            while (!blank && end < size && end - i <= maxWordLength
+                   && piece.at(end) != QLatin1Char(' '))
                 ++end;
+            if (end - i > maxWordLength) {
+                // Measured as a whole again for each display line, a word that long would cost
+                // its length squared.
+                longWord = true;
+                break;
+            }
             if (blank && i >= 1 && rounded(sum) < limit) {
                 breakAt = i;
                 breakWidth = rounded(sum);
@@ -438,15 +462,13 @@ bool TextWrapper::wrapByWords(const QString &line, QStringList *out, const WrapW
                 break;
             }
         }
-        if (overAt < 0)
-            break; // the rest fits
         qsizetype k = breakAt;
-        if (k == 0) {
-            // Not even the first word fits: it is broken where it reaches the limit.
-            const qsizetype candidate = guessReachingLength(caches->guess, piece, limit);
-            const qsizetype n = fittingLengthNear(metrics, piece, limit,
-                                                  candidate ? candidate : size, Stops(size));
-            k = breakLength(piece, n);
+        if (longWord || (overAt >= 0 && k == 0)) {
+            // Not even the first word fits, or a long word comes before the limit: measured.
+            if (!growingBreak(piece, &k))
+                break;
+        } else if (overAt < 0) {
+            break; // the rest fits
         } else if (!checked) {
             // Once a line, the sums are checked against the metrics themselves; a font whose
             // words shape differently side by side is then wrapped by measuring alone.
@@ -457,7 +479,7 @@ bool TextWrapper::wrapByWords(const QString &line, QStringList *out, const WrapW
                 return false;
             }
         }
-        out->append(piece.first(k).toString());
+        out->append(sharedPart(line, piece.first(k)));
         piece = piece.sliced(k).trimmed();
         if (work.passed()) {
             *done = false;
@@ -469,33 +491,45 @@ bool TextWrapper::wrapByWords(const QString &line, QStringList *out, const WrapW
     return true;
 }
 
-bool TextWrapper::wrapGrowing(const QString &line, QStringList *out, const WrapWorkLimit &work)
+bool TextWrapper::growingBreak(QStringView piece, qsizetype *k)
 {
     // A guess from per-character advances points at the first prefix that reaches the limit;
     // the exact search then starts there, so it mostly takes two measurements. Growing widths
     // also settle whether the piece is wider than the limit: it is when that prefix is wider,
     // and it is not when no prefix, the whole piece included, reaches the limit.
+    const qsizetype size = piece.size();
+    const qsizetype candidate = guessReachingLength(caches->guess, piece, limit);
+    qsizetype n;
+    if (candidate == 0) {
+        // Guessed to fit: the piece is about one display line at most, so measure it whole.
+        if (textAdvance(metrics, piece) <= limit)
+            return false;
+        n = fittingLengthNear(metrics, piece, limit, size, Stops(size));
+    } else {
+        int reached = -1;
+        n = fittingLengthNear(metrics, piece, limit, candidate, Stops(size), &reached);
+        if (reached < 0)
+            return false; // not even the whole piece reaches the limit
+        // A prefix exactly at the limit does not make the piece wider; what follows may.
+        if (reached == limit && (n + 1 == size || !widerThan(metrics, piece, limit, n + 2)))
+            return false;
+    }
+    *k = breakLength(piece, n);
+    return true;
+}
+
+namespace {
+
+// Breaks pieces off line while breakOf(piece, &k) finds one k characters long, then appends the
+// rest; false when the work limit passed first.
+template<typename Break>
+bool breakPieces(const QString &line, QStringList *out, const WrapWorkLimit &work, Break breakOf)
+{
+    // The piece is a window into line, so a long line is never copied piece by piece.
     QStringView piece(line);
-    while (!piece.isEmpty()) {
-        const qsizetype size = piece.size();
-        const qsizetype candidate = guessReachingLength(caches->guess, piece, limit);
-        qsizetype n;
-        if (candidate == 0) {
-            // Guessed to fit: the piece is about one display line at most, so measure it whole.
-            if (textAdvance(metrics, piece) <= limit)
-                break;
-            n = fittingLengthNear(metrics, piece, limit, size, Stops(size));
-        } else {
-            int reached = -1;
-            n = fittingLengthNear(metrics, piece, limit, candidate, Stops(size), &reached);
-            if (reached < 0)
-                break; // not even the whole piece reaches the limit
-            // A prefix exactly at the limit does not make the piece wider; what follows may.
-            if (reached == limit && (n + 1 == size || !widerThan(metrics, piece, limit, n + 2)))
-                break;
-        }
-        const qsizetype k = breakLength(piece, n);
-        out->append(piece.first(k).toString());
+    qsizetype k = 0;
+    while (!piece.isEmpty() && breakOf(piece, &k)) {
+        out->append(sharedPart(line, piece.first(k)));
         piece = piece.sliced(k).trimmed();
         if (work.passed())
             return false;
@@ -504,30 +538,33 @@ bool TextWrapper::wrapGrowing(const QString &line, QStringList *out, const WrapW
     return true;
 }
 
+} // namespace
+
+bool TextWrapper::wrapGrowing(const QString &line, QStringList *out, const WrapWorkLimit &work)
+{
+    return breakPieces(line, out, work,
+                       [this](QStringView piece, qsizetype *k) { return growingBreak(piece, k); });
+}
+
 bool TextWrapper::wrapShaped(const QString &line, QStringList *out, const WrapWorkLimit &work)
 {
-    // The piece is a window into line, so a long line is never copied piece by piece.
-    QStringView piece(line);
     QList<qsizetype> bounds;
     // Display lines of one script line are mostly alike in length: each search starts from
     // the previous one's result.
     qsizetype hint = 1;
-    // An empty piece is never broken, also when the limit is negative on a tiny area.
-    while (!piece.isEmpty() && widerThan(metrics, piece, limit, 2 * hint)) {
+    return breakPieces(line, out, work, [&](QStringView piece, qsizetype *k) {
+        // An empty piece is never broken, also when the limit is negative on a tiny area.
+        if (!widerThan(metrics, piece, limit, 2 * hint))
+            return false;
         if (bounds.isEmpty())
             bounds = clusterBoundaries(line);
         const qsizetype start = piece.data() - line.constData();
         const qsizetype n =
                 fittingLengthNear(metrics, piece, limit, hint, Stops(bounds, start, piece.size()));
         hint = n + 1;
-        const qsizetype k = breakLength(piece, n);
-        out->append(piece.first(k).toString());
-        piece = piece.sliced(k).trimmed();
-        if (work.passed())
-            return false;
-    }
-    appendRest(line, piece, out);
-    return true;
+        *k = breakLength(piece, n);
+        return true;
+    });
 }
 
 bool TextWrapper::wrap(const QString &line, QStringList *out, const WrapWorkLimit &work)

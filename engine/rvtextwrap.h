@@ -54,6 +54,9 @@ private:
     // False when the font proved not to add words up (nothing is appended then); *done tells
     // whether the line was wrapped whole.
     bool wrapByWords(const QString &line, QStringList *out, const WrapWorkLimit &work, bool *done);
+    // The break of one display line of a piece whose widths grow: false when the piece fits
+    // as it is, else true with the display line's length in *k.
+    bool growingBreak(QStringView piece, qsizetype *k);
     // Any line whose widths grow with length.
     bool wrapGrowing(const QString &line, QStringList *out, const WrapWorkLimit &work);
     // Any other line: searched by grapheme clusters, with an exact scan near the result.

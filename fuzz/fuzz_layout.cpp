@@ -1,7 +1,9 @@
 // Fuzzes the script layout with random text, prompting areas and font sizes, and a short work
 // limit: the display lines must be those of the line-breaking rules applied one length at a
-// time (the layout finds the same breaks faster), the cue lines must list exactly the lines
-// with a mark, and frames drawn at any position must stay inside their images.
+// time (the layout finds the same breaks faster; long lines are checked on a sample of their
+// display lines), the cue lines must list exactly the lines with a mark, and frames drawn at
+// any position must stay inside their images. Run it with the options in fuzz_layout.options,
+// which let it reach long lines at once.
 #include "rvtextmapper.h"
 #include "rvtextwrap.h"
 
@@ -29,29 +31,79 @@ bool isBreakChar(QChar c)
     return c == QLatin1Char(' ') || c == QLatin1Char('\t');
 }
 
-// The rules as stated: the fitting length is one less than the first length, counting up
-// from 0, whose prefix is at least as wide as the limit.
-void referenceWrap(const QFontMetrics &metrics, const QString &line, int limit, QStringList *out)
+bool widerThan(const QFontMetrics &metrics, QStringView piece, int limit)
 {
-    QString piece = line;
-    while (!piece.isEmpty() && textAdvance(metrics, piece) > limit) {
-        qsizetype first = 0;
-        while (textAdvance(metrics, QStringView(piece).first(first)) < limit)
+    return textAdvance(metrics, piece) > limit;
+}
+
+// The break of one display line by the rules as stated: the fitting length is one less than
+// the first length, counting up from 0, whose prefix is at least as wide as the limit; the
+// display line ends at the last blank or tab up to it, else there, and takes at least one
+// character. A display line longer than scanLimit is checked where the scan would end (the
+// prefix before it narrower, the one after it reaching the limit), not all the way up.
+qsizetype referenceBreak(const QFontMetrics &metrics, QStringView piece, int limit,
+                         qsizetype produced)
+{
+    constexpr qsizetype scanLimit = 120;
+    qsizetype first = 0;
+    if (produced > scanLimit) {
+        first = produced + 1;
+        while (first > 0 && textAdvance(metrics, piece.first(first - 1)) >= limit)
+            --first;
+        while (textAdvance(metrics, piece.first(first)) < limit)
             ++first;
-        const qsizetype n = first == 0 ? 0 : first - 1;
-        qsizetype k = n;
-        for (qsizetype i = n; i >= 1; --i) {
-            if (isBreakChar(piece.at(i))) {
-                k = i;
-                break;
-            }
-        }
-        if (n == 0)
-            k = 1;
-        out->append(piece.left(k));
-        piece = piece.mid(k).trimmed();
+    } else {
+        while (textAdvance(metrics, piece.first(first)) < limit)
+            ++first;
     }
-    out->append(piece);
+    const qsizetype n = first == 0 ? 0 : first - 1;
+    if (n == 0)
+        return 1;
+    for (qsizetype i = n; i >= 1; --i) {
+        if (isBreakChar(piece.at(i)))
+            return i;
+    }
+    return n;
+}
+
+// Checks the display lines that one script line gave against the rules: every one of them
+// when they are few, else a sample from its beginning, middle and end. A line cut by the work
+// limit ends with a broken display line, not with its rest.
+void checkLine(const QFontMetrics &metrics, const QString &line, int limit,
+               const QStringList &display, bool cut)
+{
+    // Where each display line's piece begins and ends in the script line.
+    QList<qsizetype> starts;
+    QList<qsizetype> ends;
+    qsizetype start = 0;
+    qsizetype end = line.size();
+    for (const QString &d : display) {
+        check(QStringView(line).sliced(start, qMin(d.size(), end - start)) == d);
+        starts.append(start);
+        ends.append(end);
+        start += d.size();
+        while (start < end && line.at(start).isSpace())
+            ++start;
+        while (end > start && line.at(end - 1).isSpace())
+            --end;
+    }
+    const qsizetype count = display.size();
+    QList<qsizetype> sample;
+    for (qsizetype j = 0; j < count; j += count <= 24 ? 1 : count / 8)
+        sample.append(j);
+    sample << 1 << count - 2 << count - 1;
+    for (const qsizetype j : sample) {
+        if (j < 0 || j >= count)
+            continue;
+        const QStringView piece = QStringView(line).sliced(starts[j], ends[j] - starts[j]);
+        if (j == count - 1 && !cut) {
+            check(display[j] == piece);
+            check(piece.isEmpty() || !widerThan(metrics, piece, limit));
+        } else {
+            check(!piece.isEmpty() && widerThan(metrics, piece, limit));
+            check(referenceBreak(metrics, piece, limit, display[j].size()) == display[j].size());
+        }
+    }
 }
 
 // Qt measures control, format, surrogate and unassigned characters differently depending on
@@ -154,16 +206,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     // Line by line against the rules, as far as the work limit let the layout go and up to
     // the first line whose widths the rules cannot predict.
     const int limit = m->textWidth - 25;
+    const QFontMetrics metrics = m->fontMetrics;
+    TextWrapper whole(metrics, limit);
     qsizetype at = 0;
     for (const QString &line : qAsConst(m->inputLines)) {
         if (at >= m->displayLines.size() || !measuredAlike(line))
             break;
         QStringList expected;
-        referenceWrap(m->fontMetrics, line, limit, &expected);
-        check(m->displayLines.mid(at, expected.size()) == expected);
-        at += expected.size();
+        whole.wrap(line, &expected);
+        const qsizetype made = qMin(expected.size(), m->displayLines.size() - at);
+        const bool cut = made < expected.size();
+        check(!cut || m->layoutCut);
+        const QStringList display = m->displayLines.mid(at, made);
+        check(display == expected.mid(0, made));
+        checkLine(metrics, line, limit, display, cut);
+        at += made;
     }
-
     if (m->lineCount > 0) {
         m->applyMirror(flags & 32, flags & 64);
         m->firstLine = firstLine;
