@@ -1,9 +1,9 @@
 #pragma once
 
+#include "rvlinebuilder.h"
+
 #include <QColor>
-#include <QFont>
 #include <QHash>
-#include <QImage>
 #include <QList>
 #include <QPainter>
 #include <QPoint>
@@ -11,16 +11,21 @@
 #include <QString>
 #include <QTransform>
 
+#include <future>
+
 // Display lines drawn once into images of their own and copied in every frame after that.
 //
 // Large prompting fonts are past the size the raster engine keeps glyphs for, so every
 // drawText fills each glyph from its outline: far too slow to repeat for every line of every
 // frame. Each line is drawn once, through the page's mirroring, over the background, cropped
 // to its ink; a frame fills only what no line image covers and copies the visible ones at
-// their integer positions, so that every pixel of the page is written once. An image stays
-// valid while its text, the painter's font, pen colour, render hints and flips and the
-// background are unchanged: a new layout keeps every line whose text did not change, a cue
-// colour change keeps them all.
+// their integer positions, so that every pixel of the page is written once. Lines are drawn
+// ahead of need on the builder's threads, without the state lock; a frame that finds a line
+// still missing waits for all of its missing lines at once, drawn side by side.
+//
+// An image stays valid while its text, the painter's font, pen colour, render hints and flips
+// and the background are unchanged: a new layout keeps every line whose text did not change,
+// a cue colour change keeps them all.
 class RvLineCache
 {
 public:
@@ -37,47 +42,41 @@ public:
     // from those just drawn.
     void end();
 
+    // Starts drawing the image of a line that the next frames are likely to need, in the
+    // style of the last frame, unless it is drawn or being drawn already.
+    void prefetch(int index, const QString &text);
+    // The builds under way in the current style, to be waited for without the state lock.
+    QList<std::shared_future<RvLineImage>> inFlight() const;
+
     void clear();
     int size() const { return int(m_lines.size()); }
 
 private:
-    // A run of the line's ink (a word or a few), cut apart where the background between
-    // them is wide, so that a frame copies ink and fills the rest.
-    struct Piece
-    {
-        QImage image; // over the background, through the page's flips
-        QPoint offset; // its top left on the page, from where the pen origin lands
-    };
-    struct Line
+    struct Pending
     {
         QString text;
-        QList<Piece> pieces;
-    };
-    struct Placed
-    {
-        QImage image; // shared with the cache, which may change while a frame is drawn
-        QRect device;
+        quint64 generation = 0;
+        std::shared_future<RvLineImage> result;
     };
     struct Drawn
     {
+        int index;
         QString text;
         QPoint pen; // page coordinates, for drawing the line directly
     };
 
-    Line build(const QString &text) const;
+    // Takes over the builds that have finished; those of an older style are dropped.
+    void collect();
+    // The line's image, waiting for its build when one is under way.
+    const RvLineImage &lineFor(int index, const QString &text);
 
+    RvLineBuilder m_builder;
+    RvLineStyle m_style;
+    quint64 m_generation = 0; // counts the styles
     QPainter *m_page = nullptr;
     QTransform m_pageTransform;
     QRect m_fillArea;
-    QFont m_font;
-    QColor m_pen;
-    QColor m_background;
-    QPainter::RenderHints m_hints;
-    bool m_flipH = false;
-    bool m_flipV = false;
-    int m_firstDrawn = 0;
-    int m_lastDrawn = -1;
-    QList<Placed> m_placed;
     QList<Drawn> m_drawn;
-    QHash<int, Line> m_lines;
+    QHash<int, RvLineImage> m_lines;
+    QHash<int, Pending> m_pending;
 };

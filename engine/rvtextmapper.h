@@ -51,6 +51,17 @@ public:
     // The same frame with the page's text blitted from images of its lines (lineCache).
     void drawFrameCached() REQUIRES(stateLock);
     void clearFrame() REQUIRES(stateLock);
+    // What a paused pass renders: the frame, drawing again only what changed since the last.
+    void renderPausedFrame() REQUIRES(stateLock);
+    // The parts of the three images that the frames drawn since the last call changed, each
+    // in its image's own pixels and null where nothing changed: the view repaints only those.
+    struct FrameChanges
+    {
+        QRect page;
+        QRect mini;
+        QRect info;
+    };
+    FrameChanges takeChanges() REQUIRES(stateLock);
     void applyMirror(bool h, bool v) REQUIRES(stateLock);
 
     void setSpeed(int speed) REQUIRES(stateLock);
@@ -67,6 +78,12 @@ public:
     void nextCue() REQUIRES(stateLock);
     void toTop() REQUIRES(stateLock);
     void toBottom() REQUIRES(stateLock);
+    // The four jumps above.
+    enum class Jump { PreviousCue, NextCue, Top, Bottom };
+    // Draws the lines of the page the jump leads to, taking the lock only to look and to hand
+    // them over, so that the jump itself then holds it for no more than a frame. Call it just
+    // before taking the lock for the jump.
+    void drawAheadOf(Jump which) EXCLUDES(stateLock);
 
     // The worker's loop; runs on the worker thread until stopRequested is set.
     void run() EXCLUDES(stateLock);
@@ -151,15 +168,59 @@ private:
     // Waits until the deadline or until stopRequested is set, whichever comes first.
     void waitForPass(std::chrono::steady_clock::time_point deadline) EXCLUDES(stateLock);
     // The frame, its page text drawn directly or, given a cache, from line images.
-    void drawFrame(RvLineCache *cache) REQUIRES(stateLock);
-    // A jump of the text: place() moves it, only once it is laid out; the frame is drawn
-    // either way (an empty one while nothing is laid out).
-    template<typename Place>
-    void jump(Place place) REQUIRES(stateLock);
+    // With keepUnchanged, the page and the miniature are left as they are when nothing they
+    // show has changed since they were last drawn; the information image always is, given a
+    // cache.
+    void drawFrame(RvLineCache *cache, bool keepUnchanged = false) REQUIRES(stateLock);
+    void drawPage(RvLineCache *cache, bool mini) REQUIRES(stateLock);
+    void drawInfo(const QString &elapsed) REQUIRES(stateLock);
+    // The next frame draws everything, and all of it reaches the screen.
+    void forgetDrawn() REQUIRES(stateLock);
+    // What the page and the miniature, and the information image, were last drawn from.
+    struct PageState
+    {
+        bool valid = false;
+        qintptr lines = 0;
+        qint64 image = 0;
+        qint64 mini = 0;
+        QTransform transform;
+        QRgb fg = 0, bg = 0, cue = 0;
+        int firstLine = 0, scrollY = 0, readingY = 0, lineCount = 0, lineHeight = 0;
+        int textWidth = 0, textHeight = 0, screenHeight = 0;
+        bool panel = false;
+        bool operator==(const PageState &other) const;
+        bool operator!=(const PageState &other) const { return !(*this == other); }
+    };
+    struct InfoState
+    {
+        bool valid = false;
+        qint64 image = 0;
+        QString name, elapsed, speed;
+        int direction = 0;
+        QRgb fg = 0, bg = 0, cue = 0;
+        bool operator==(const InfoState &other) const;
+    };
+    // Moves the text to where the jump leads; only once it is laid out.
+    void place(Jump which) REQUIRES(stateLock);
+    // The jump itself: the place, and the frame drawn either way (an empty one while nothing is
+    // laid out).
+    void jump(Jump which) REQUIRES(stateLock);
+    // The display lines a frame draws, from index first up to (not including) end; baseline
+    // is that of line first.
+    struct PageLines
+    {
+        qint64 first;
+        qint64 end;
+        qint64 baseline;
+    };
+    PageLines pageLines() const REQUIRES(stateLock);
 
     std::unique_ptr<RvTextMapperWorker> m_worker;
     // Images of the page's display lines.
     RvLineCache lineCache GUARDED_BY(stateLock);
+    PageState m_drawnPage GUARDED_BY(stateLock);
+    InfoState m_drawnInfo GUARDED_BY(stateLock);
+    FrameChanges m_changes GUARDED_BY(stateLock);
     std::atomic<bool> m_framePending{false};
     // Lets hiding wake the worker at once from its wait between passes.
     std::mutex m_wakeLock;

@@ -89,7 +89,7 @@ class Stops
 public:
     explicit Stops(qsizetype size)
         : size(size)
-        , count(size)
+        , stops(size)
     {
     }
     Stops(const QList<qsizetype> &bounds, qsizetype pieceStart, qsizetype size)
@@ -101,21 +101,23 @@ public:
                 - bounds.cbegin();
         data = bounds.constData();
         offset = pieceStart;
-        count = last - first + 1;
+        stops = last - first + 1;
     }
+
+    qsizetype count() const { return stops; }
 
     qsizetype at(qsizetype i) const
     {
         if (!data)
             return i + 1;
-        return i + 1 < count ? data[first + i] - offset : size;
+        return i + 1 < stops ? data[first + i] - offset : size;
     }
     // The index of the first stop at or beyond length (the last stop when none is).
     qsizetype indexOf(qsizetype length) const
     {
         if (!data)
-            return qBound<qsizetype>(0, length - 1, count - 1);
-        qsizetype lo = 0, hi = count - 1;
+            return qBound<qsizetype>(0, length - 1, stops - 1);
+        qsizetype lo = 0, hi = stops - 1;
         while (lo < hi) {
             const qsizetype mid = lo + (hi - lo) / 2;
             if (at(mid) >= length)
@@ -132,9 +134,7 @@ private:
     qsizetype first = 0;
     qsizetype offset = 0;
     qsizetype size;
-
-public:
-    qsizetype count;
+    qsizetype stops = 0;
 };
 
 // Where widths may not grow, the exact scan covers this many clusters before the first stop
@@ -162,7 +162,7 @@ qsizetype fittingLengthNear(const QFontMetrics &metrics, QStringView piece, int 
     };
     // Bracket the first stop that reaches the limit, by index: stop lo is narrower than the
     // limit (-1: the empty prefix), stop hi reaches it.
-    const qsizetype count = stops.count;
+    const qsizetype count = stops.count();
     const qsizetype start = stops.indexOf(qBound<qsizetype>(1, hint, size));
     qsizetype lo;
     qsizetype hi;

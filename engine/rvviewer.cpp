@@ -10,6 +10,7 @@
 #include <QCloseEvent>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QPaintEvent>
 #include <QPainter>
 
 namespace {
@@ -46,6 +47,8 @@ RvViewer::RvViewer()
                             &RvViewer::prevScript);
     nextButton = makeButton("ui_next_script", tr("Open the next script in the queue"),
                             &RvViewer::nextScript);
+    // Left to right along the bottom edge.
+    buttons = {prevButton, topButton, menuButton, bottomButton, nextButton};
     placeButtons();
 
     mapper = new RvTextMapper(viewWidth, viewHeight);
@@ -62,7 +65,7 @@ RvViewer::RvViewer()
         mapper->cueColor = storedColor(settings, RvSettings::CueColorR, RvSettings::CueColorG,
                                        RvSettings::CueColorB);
     }
-    for (RvImageButton *button : {menuButton, topButton, bottomButton, prevButton, nextButton})
+    for (RvImageButton *button : qAsConst(buttons))
         button->setBackgroundColor(background);
 
     connect(mapper, &RvTextMapper::textReady, this, &RvViewer::drawText);
@@ -99,18 +102,17 @@ RvImageButton *RvViewer::makeButton(const char *imageName, const QString &toolTi
 
 void RvViewer::placeButtons()
 {
-    // Side by side on the bottom edge, the menu button centred: previous, top, menu, bottom,
-    // next.
-    const int menuX = viewWidth / 2 - menuButton->width() / 2;
-    const int topX = menuX - topButton->width();
-    const int bottomX = menuX + menuButton->width();
-    const int prevX = topX - prevButton->width();
-    const int nextX = bottomX + bottomButton->width();
-    menuButton->move(menuX, viewHeight - menuButton->height());
-    topButton->move(topX, viewHeight - topButton->height());
-    bottomButton->move(bottomX, viewHeight - bottomButton->height());
-    prevButton->move(prevX, viewHeight - prevButton->height());
-    nextButton->move(nextX, viewHeight - nextButton->height());
+    // Side by side on the bottom edge without gaps, the menu button centred.
+    int x = viewWidth / 2 - menuButton->width() / 2;
+    for (const RvImageButton *button : qAsConst(buttons)) {
+        if (button == menuButton)
+            break;
+        x -= button->width();
+    }
+    for (RvImageButton *button : qAsConst(buttons)) {
+        button->move(x, viewHeight - button->height());
+        x += button->width();
+    }
 }
 
 void RvViewer::showControls(bool show)
@@ -128,7 +130,7 @@ void RvViewer::showControls(bool show)
         nextButton->setVisible(current >= 0 && current < queue.size() - 1);
     } else {
         controlsShown = false;
-        for (RvImageButton *button : {menuButton, topButton, bottomButton, prevButton, nextButton})
+        for (RvImageButton *button : qAsConst(buttons))
             button->hide();
     }
 }
@@ -229,19 +231,13 @@ void RvViewer::donePrompting()
 
 void RvViewer::topOfScript()
 {
-    {
-        RvStateLocker lock(mapper->stateLock);
-        mapper->toTop();
-    }
+    jump(RvTextMapper::Jump::Top);
     showControls(true);
 }
 
 void RvViewer::bottomOfScript()
 {
-    {
-        RvStateLocker lock(mapper->stateLock);
-        mapper->toBottom();
-    }
+    jump(RvTextMapper::Jump::Bottom);
     showControls(true);
 }
 
@@ -252,28 +248,51 @@ void RvViewer::scriptComplete()
 
 void RvViewer::drawText()
 {
-    // The copy itself happens in the paint event; repaints requested before it runs merge.
-    update();
+    // Only what the frames since the last call changed; the copy itself happens in the paint
+    // event, and repaints requested before it runs merge.
+    QRect changed;
+    {
+        RvStateLocker lock(mapper->stateLock);
+        const RvTextMapper::FrameChanges changes = mapper->takeChanges();
+        changed |= changes.page.translated(mapper->helperWidth, 0);
+        if (mapper->promptHelper) {
+            changed |= changes.mini;
+            changed |= changes.info.translated(0, mapper->miniHeight);
+        }
+    }
+    // As one rectangle: each rectangle of a region reaches the window system as a copy of its
+    // own, and while the text moves the page and the miniature are nearly all of the screen.
+    if (!changed.isEmpty())
+        update(changed);
 }
 
-void RvViewer::paintEvent(QPaintEvent *)
+void RvViewer::paintEvent(QPaintEvent *event)
 {
     QPainter painter(this);
     painter.setCompositionMode(QPainter::CompositionMode_Source);
 
     RvStateLocker lock(mapper->stateLock);
-    const bool panel = mapper->promptHelper;
-    const int left = mapper->helperWidth;
     if (mapper->pageImage.isNull()) {
-        painter.fillRect(rect(), Qt::black);
+        painter.fillRect(event->rect(), Qt::black);
         return;
     }
-    painter.drawImage(left, 0, mapper->pageImage);
-    if (panel) {
-        painter.drawImage(0, 0, mapper->miniImage);
-        painter.drawImage(0, mapper->miniHeight, mapper->infoImage);
-    } else if (left > 0) {
-        painter.fillRect(0, 0, left, height(), Qt::black);
+    const bool panel = mapper->promptHelper;
+    const int left = mapper->helperWidth;
+    // Plain copies of the parts of the images that lie in the region to paint, one rectangle
+    // at a time (a clip of the whole images to a region with holes is slow to copy through).
+    const auto copy = [&painter](const QRect &area, const QImage &image, const QPoint &at) {
+        const QRect target = area & QRect(at, image.size());
+        if (!target.isEmpty())
+            painter.drawImage(target.topLeft(), image, target.translated(-at));
+    };
+    for (const QRect &area : event->region()) {
+        copy(area, mapper->pageImage, QPoint(left, 0));
+        if (panel) {
+            copy(area, mapper->miniImage, QPoint(0, 0));
+            copy(area, mapper->infoImage, QPoint(0, mapper->miniHeight));
+        } else if (left > 0) {
+            painter.fillRect(area & QRect(0, 0, left, height()), Qt::black);
+        }
     }
 }
 

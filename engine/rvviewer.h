@@ -3,6 +3,7 @@
 #include "rvtextmapper.h"
 
 #include <QColor>
+#include <QList>
 #include <QStringList>
 #include <QWidget>
 
@@ -66,6 +67,8 @@ private:
     RvImageButton *makeButton(const char *imageName, const QString &toolTip,
                               void (RvViewer::*slot)());
     void placeButtons();
+    // A jump of the text, its lines drawn before the lock is taken for it.
+    void jump(RvTextMapper::Jump which);
     // Space and the middle button: invert running, and start properly when it now runs.
     void toggleRunning() EXCLUDES(mapper->stateLock);
 
@@ -76,6 +79,8 @@ private:
     RvImageButton *menuButton = nullptr;
     RvImageButton *prevButton = nullptr;
     RvImageButton *nextButton = nullptr;
+    // All five, in their order along the bottom edge.
+    QList<RvImageButton *> buttons;
     QStringList queue;
     int current = 0;
 

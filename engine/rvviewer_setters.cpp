@@ -99,7 +99,7 @@ void RvViewer::setFontColor(const QColor &color)
 void RvViewer::setBGColor(const QColor &color)
 {
     writeColor(color, RvSettings::BGColorR, RvSettings::BGColorG, RvSettings::BGColorB);
-    for (RvImageButton *button : {menuButton, topButton, bottomButton, prevButton, nextButton})
+    for (RvImageButton *button : qAsConst(buttons))
         button->setBackgroundColor(color);
     RvStateLocker lock(mapper->stateLock);
     mapper->bgColor = color;

@@ -5,7 +5,10 @@
 #include "mapperfixture.h"
 
 #include <QImage>
+#include <QPainter>
 #include <QtTest>
+
+#include <algorithm>
 
 namespace {
 
@@ -27,22 +30,39 @@ QStringList script(int which)
 {
     if (which == 0) {
         return {
-            QStringLiteral("*Good evening, and welcome to the show. Tonight we have a remarkable "
-                           "story to tell."),
-            QString(),
-            QStringLiteral("    Indented: Ærøskøbing, Ångström, naïve façade, jalapeño, Zürich."),
-            QStringLiteral("Averylongwordwithoutanyblankthatmustbebrokeninsideitself,really."),
-            QStringLiteral("*Quotes \"like this\", (brackets) [and] {braces}; q? y! g, j; Wj."),
-            QString(),
-            QStringLiteral("\tTabbed line.\tAnd more * cue marks * here."),
-            QStringLiteral("Short."),
-            QStringLiteral("The end of the script comes after a few more words of text."),
+                QStringLiteral(
+                        "*Good evening, and welcome to the show. Tonight we have a remarkable "
+                        "story to tell."),
+                QString(),
+                QStringLiteral(
+                        "    Indented: Ærøskøbing, Ångström, naïve façade, jalapeño, Zürich."),
+                QStringLiteral("Averylongwordwithoutanyblankthatmustbebrokeninsideitself,really."),
+                QStringLiteral("*Quotes \"like this\", (brackets) [and] {braces}; q? y! g, j; Wj."),
+                QString(),
+                QStringLiteral("\tTabbed line.\tAnd more * cue marks * here."),
+                QStringLiteral("Short."),
+                QStringLiteral("The end of the script comes after a few more words of text."),
+        };
+    }
+    if (which == 2) {
+        // Letters under many stacked marks: their ink reaches lines above and below their own.
+        const QString above = QString(12, QChar(0x0301));
+        const QString below = QString(12, QChar(0x0323));
+        return {
+                QStringLiteral("An ordinary line to begin with."),
+                QStringLiteral("Tall A") + above + QStringLiteral(" and e") + above
+                        + QStringLiteral("."),
+                QStringLiteral("A line between them, Wj."),
+                QStringLiteral("Deep g") + below + QStringLiteral(" and q") + below
+                        + QStringLiteral("."),
+                QStringLiteral("Both: x") + above + below + QStringLiteral(" end."),
+                QStringLiteral("And an ordinary last line."),
         };
     }
     return {
-        QStringLiteral("A different script altogether, laid out afresh."),
-        QStringLiteral("*With its own lines: 0123456789 ~ @ # % & _ | < >"),
-        QStringLiteral("Short."),
+            QStringLiteral("A different script altogether, laid out afresh."),
+            QStringLiteral("*With its own lines: 0123456789 ~ @ # % & _ | < >"),
+            QStringLiteral("Short."),
     };
 }
 
@@ -75,10 +95,9 @@ int maxDifference(const QImage &a, const QImage &b, QPoint *where)
         const QRgb *ra = reinterpret_cast<const QRgb *>(a.constScanLine(y));
         const QRgb *rb = reinterpret_cast<const QRgb *>(b.constScanLine(y));
         for (int x = 0; x < a.width(); ++x) {
-            const int d = qMax(qMax(qAbs(qRed(ra[x]) - qRed(rb[x])),
-                                    qAbs(qGreen(ra[x]) - qGreen(rb[x]))),
-                               qMax(qAbs(qBlue(ra[x]) - qBlue(rb[x])),
-                                    qAbs(qAlpha(ra[x]) - qAlpha(rb[x]))));
+            const int d = qMax(
+                    qMax(qAbs(qRed(ra[x]) - qRed(rb[x])), qAbs(qGreen(ra[x]) - qGreen(rb[x]))),
+                    qMax(qAbs(qBlue(ra[x]) - qBlue(rb[x])), qAbs(qAlpha(ra[x]) - qAlpha(rb[x]))));
             if (d > worst) {
                 worst = d;
                 *where = QPoint(x, y);
@@ -88,13 +107,32 @@ int maxDifference(const QImage &a, const QImage &b, QPoint *where)
     return worst;
 }
 
+// How far above its baseline the text's ink reaches, read off a drawing of it.
+int inkAbove(const QFont &font, const QString &text)
+{
+    const int height = 8 * QFontMetrics(font).height();
+    QImage image(4000, height, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setFont(font);
+    painter.setPen(Qt::white);
+    painter.drawText(0, height / 2, text);
+    painter.end();
+    for (int y = 0; y < height; ++y) {
+        const QRgb *row = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+        if (std::any_of(row, row + image.width(), [](QRgb p) { return qAlpha(p) != 0; }))
+            return height / 2 - y;
+    }
+    return 0;
+}
+
 // Differences that antialiasing may bring; anything more is a wrong pixel.
 const int tolerance = 2;
 
 void compareFrames(const QList<QImage> &direct, const RvTextMapper &m, const char *pass)
 {
-    const QImage cached[] = { m.pageImage, m.miniImage, m.infoImage };
-    const char *names[] = { "page", "miniature", "information" };
+    const QImage cached[] = {m.pageImage, m.miniImage, m.infoImage};
+    const char *names[] = {"page", "miniature", "information"};
     for (int i = 0; i < 3; ++i) {
         QPoint where;
         const int d = maxDifference(direct.at(i), cached[i], &where);
@@ -144,10 +182,10 @@ void tst_LineCache::matchesDirectRender_data()
         s.firstLine = -2;
         s.scrollY = 300;
     });
-    for (const auto &mode : { std::pair<bool, bool>(true, false), std::pair<bool, bool>(false, true),
-                              std::pair<bool, bool>(true, true) }) {
-        const QByteArray name = QByteArray("mirrored h") + char('0' + mode.first) + 'v'
-                + char('0' + mode.second);
+    for (const auto &mode : {std::pair<bool, bool>(true, false), std::pair<bool, bool>(false, true),
+                             std::pair<bool, bool>(true, true)}) {
+        const QByteArray name =
+                QByteArray("mirrored h") + char('0' + mode.first) + 'v' + char('0' + mode.second);
         QTest::newRow(name.constData()) << with([&](FrameState &s) {
             s.h = mode.first;
             s.v = mode.second;
@@ -170,9 +208,8 @@ void tst_LineCache::matchesDirectRender_data()
         s.cue = QColor(200, 0, 0);
         s.h = s.v = true;
     });
-    QTest::newRow("small font, cached glyphs") << with([](FrameState &s) {
-        s.font = MapperFixture::font(40);
-    });
+    QTest::newRow("small font, cached glyphs")
+            << with([](FrameState &s) { s.font = MapperFixture::font(40); });
     QTest::newRow("small font, mirrored h1v1") << with([](FrameState &s) {
         s.font = MapperFixture::font(40);
         s.h = s.v = true;
@@ -183,6 +220,18 @@ void tst_LineCache::matchesDirectRender_data()
         s.font.setUnderline(true);
         s.h = true;
     });
+    for (const bool mirrored : {false, true}) {
+        // Mirrored vertically the marks reach into the lines below.
+        QTest::newRow(mirrored ? "stacked marks reaching lines below (mirrored h1v1)"
+                               : "stacked marks reaching lines above")
+                << with([&](FrameState &s) {
+                       // Its marks stack; in Liberation Sans they would only overlap.
+                       s.font = MapperFixture::font(133, QStringLiteral("DejaVu Sans"));
+                       s.script = 2;
+                       s.firstLine = 0;
+                       s.h = s.v = mirrored;
+                   });
+    }
     QTest::newRow("another script, same lines' places") << with([](FrameState &s) {
         s.script = 1;
         s.firstLine = 0;
@@ -200,14 +249,16 @@ void tst_LineCache::matchesDirectRender()
     apply(*m, from, true);
     m->drawFrameCached();
 
-    const bool relayout = to.panel != from.panel || to.font != from.font
-            || to.script != from.script;
+    const bool relayout =
+            to.panel != from.panel || to.font != from.font || to.script != from.script;
     apply(*m, to, relayout);
     QVERIFY(m->lineCount > 0);
+    if (to.script == 2) // the fixture's point: ink reaching over two lines above its own
+        QVERIFY(inkAbove(to.font, script(2).at(1)) > 2 * QFontMetrics(to.font).height());
 
     RvStateLocker lock(m->stateLock);
     m->drawFrameDirect();
-    const QList<QImage> direct { m->pageImage.copy(), m->miniImage.copy(), m->infoImage.copy() };
+    const QList<QImage> direct{m->pageImage.copy(), m->miniImage.copy(), m->infoImage.copy()};
 
     m->drawFrameCached();
     compareFrames(direct, *m, "first cached frame");

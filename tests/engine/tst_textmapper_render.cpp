@@ -93,6 +93,7 @@ private slots:
     void directionSymbols();
     void panelOffLeavesPanelImagesAlone();
     void clearFrame();
+    void pausedPassDrawsOnlyWhatChanged();
 };
 
 void tst_TextMapperRender::renderBeforeLayout()
@@ -442,6 +443,59 @@ void tst_TextMapperRender::clearFrame()
              mapper->miniImage.width() * mapper->miniImage.height());
     QCOMPARE(countColour(mapper->infoImage, mapper->infoImage.rect(), dark),
              mapper->infoImage.width() * mapper->infoImage.height());
+}
+
+void tst_TextMapperRender::pausedPassDrawsOnlyWhatChanged()
+{
+    auto mapper = make(1026, 770);
+    layout(mapper.get(), numberedLines(20), true);
+    mapper->toTop();
+    const RvTextMapper::FrameChanges first = mapper->takeChanges();
+    QCOMPARE(first.page, mapper->pageImage.rect());
+    QCOMPARE(first.mini, mapper->miniImage.rect());
+    QCOMPARE(first.info, mapper->infoImage.rect());
+
+    // Nothing moved and the clock has not started: a paused pass leaves every pixel and has
+    // nothing to repaint.
+    const QList<QImage> before{mapper->pageImage.copy(), mapper->miniImage.copy(),
+                               mapper->infoImage.copy()};
+    mapper->runPass();
+    RvTextMapper::FrameChanges changes = mapper->takeChanges();
+    QVERIFY(changes.page.isNull() && changes.mini.isNull() && changes.info.isNull());
+    QCOMPARE(mapper->pageImage, before.at(0));
+    QCOMPARE(mapper->miniImage, before.at(1));
+    QCOMPARE(mapper->infoImage, before.at(2));
+
+    // A move while paused (a step, the reading line) shows in the page and the miniature.
+    mapper->scrollY += 7;
+    mapper->runPass();
+    changes = mapper->takeChanges();
+    QCOMPARE(changes.page, mapper->pageImage.rect());
+    QCOMPARE(changes.mini, mapper->miniImage.rect());
+    QVERIFY(changes.info.isNull());
+    const QImage moved = mapper->pageImage.copy();
+    mapper->drawFrameDirect();
+    QCOMPARE(moved, mapper->pageImage);
+    mapper->takeChanges();
+
+    // The clock, once a second: only its row of the information image.
+    mapper->startRunning();
+    mapper->pause();
+    mapper->runPass();
+    mapper->takeChanges();
+    const QString shown = elapsedText(mapper->clock.elapsed());
+    QTRY_VERIFY_WITH_TIMEOUT(elapsedText(mapper->clock.elapsed()) != shown, 3000);
+    const QString next = elapsedText(mapper->clock.elapsed());
+    mapper->runPass();
+    changes = mapper->takeChanges();
+    QVERIFY(changes.page.isNull() && changes.mini.isNull());
+    const int ascent = QFontMetrics(mapper->infoPainter.font()).ascent();
+    QVERIFY2(changes.info.contains(QRect(0, 150 - ascent, mapper->infoImage.width(), ascent)),
+             qPrintable(QStringLiteral("%1").arg(changes.info.height())));
+    QVERIFY(changes.info.height() < 2 * ascent);
+    const QImage drawn = drawnInfoBand(*mapper, 150);
+    QVERIFY(drawn == expectedInfoBand(*mapper, next, 150)
+            || drawn == expectedInfoBand(*mapper, elapsedText(mapper->clock.elapsed()), 150));
 }
 
 QTEST_MAIN(tst_TextMapperRender)

@@ -1,3 +1,4 @@
+#include "rvframetext.h"
 #include "rvimagebutton.h"
 #include "rvlinefile.h"
 #include "rvsettings.h"
@@ -5,6 +6,7 @@
 #include "tst_viewer_support.h"
 
 #include <QDir>
+#include <QPaintEvent>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -26,6 +28,21 @@ const char *const TopTip = "Go to the top of this script";
 const char *const MenuTip = "Stop prompting and return to menu";
 const char *const BottomTip = "Go to the bottom of this script";
 const char *const NextTip = "Open the next script in the queue";
+
+// The rectangles of the paint events a widget receives.
+class PaintRecorder : public QObject
+{
+public:
+    QList<QRect> rects;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            rects.append(static_cast<QPaintEvent *>(event)->rect());
+        return QObject::eventFilter(watched, event);
+    }
+};
 
 QColor pixel(const QImage &image, int x, int y)
 {
@@ -68,6 +85,7 @@ private slots:
     void paintCopiesTheFrame_data();
     void paintCopiesTheFrame();
     void paintBeforeAnyScriptIsBlack();
+    void pausedViewRepaintsOnlyTheClock();
     void warningBox();
 
 private:
@@ -614,6 +632,65 @@ void TestViewer::warningBox()
     QVERIFY(box.okButton);
     QCOMPARE(box.parent, m_view);
     QVERIFY(box.modal);
+}
+
+void TestViewer::pausedViewRepaintsOnlyTheClock()
+{
+    const QString path = writeScript(m_dir, "a.txt", 20, {2});
+    makeView();
+    m_view->promptQueue({path}, 0);
+    QVERIFY(m_view->controlsAreShown());
+    RvTextMapper *mapper = m_view->mapper;
+    // No worker: the paused passes are run here, one at a time.
+    mapper->hide();
+    {
+        RvStateLocker lock(mapper->stateLock);
+        mapper->startRunning();
+        mapper->pause();
+        mapper->runPass();
+    }
+    QCoreApplication::processEvents();
+    m_view->repaint();
+    PaintRecorder recorder;
+    m_view->installEventFilter(&recorder);
+
+    // A pass with nothing changed repaints nothing.
+    {
+        RvStateLocker lock(mapper->stateLock);
+        mapper->runPass();
+    }
+    QSignalSpy frames(mapper, &RvTextMapper::textReady);
+    QVERIFY(frames.wait());
+    QCoreApplication::processEvents();
+    QVERIFY(recorder.rects.isEmpty());
+
+    // Once the clock has moved on a second, only its row of the panel.
+    QString shown;
+    {
+        RvStateLocker lock(mapper->stateLock);
+        shown = elapsedText(mapper->clock.elapsed());
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(
+            [&] {
+                RvStateLocker lock(mapper->stateLock);
+                return elapsedText(mapper->clock.elapsed()) != shown;
+            }(),
+            3000);
+    {
+        RvStateLocker lock(mapper->stateLock);
+        mapper->runPass();
+    }
+    QTRY_VERIFY(!recorder.rects.isEmpty());
+    RvStateLocker lock(mapper->stateLock);
+    const QRect info(0, mapper->miniHeight, mapper->helperWidth, mapper->infoHeight);
+    for (const QRect &rect : qAsConst(recorder.rects)) {
+        QVERIFY2(info.contains(rect) && rect.height() < mapper->infoHeight / 4,
+                 qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                    .arg(rect.x())
+                                    .arg(rect.y())
+                                    .arg(rect.width())
+                                    .arg(rect.height())));
+    }
 }
 
 QTEST_MAIN(TestViewer)
