@@ -160,6 +160,10 @@ void BM_JumpLockHold(benchmark::State &state)
             m->renderFrame();
         }
         const qint64 start = clock.nsecsElapsed();
+        // As the view jumps: the page's lines drawn first, then the jump under the lock.
+        m->drawAheadOf(jump == CueJump ? RvTextMapper::Jump::NextCue
+                                       : (jump == ToTop ? RvTextMapper::Jump::Top
+                                                        : RvTextMapper::Jump::Bottom));
         {
             RvStateLocker lock(m->stateLock);
             if (jump == CueJump)

@@ -130,10 +130,10 @@ RvLineImage RvLineBuilder::build(const RvLineStyle &style, const QString &text)
     QImage blank(1, 1, QImage::Format_ARGB32_Premultiplied);
     blank.fill(style.background);
     const QRgb background = *reinterpret_cast<const QRgb *>(blank.constBits());
-    // Room all round, a line's height: a fill's antialiased edges come out a shade different
-    // in an image cut close to them. Ink at the image's edge even so means the measure fell
-    // short (a shaping it does not see): the line is then drawn directly.
-    const int margin = int(metrics.height()) + 2;
+    // Room all round: a fill's antialiased edges come out a shade different from the page's in
+    // an image cut close to them. Ink at the image's edge even so means the measure fell short
+    // (a shaping it does not see): the line is then drawn directly.
+    const int margin = qMax(8, int(metrics.height()) / 8);
     const QRect box = toDevice(drawn).adjusted(-margin, -margin, margin, margin);
     // Ink far beyond any page (thousands of stacked marks) is not worth an image that size:
     // the page clips it when the line is drawn directly.

@@ -57,6 +57,16 @@ void RvLineCache::prefetch(int index, const QString &text)
     m_pending.insert(index, {text, m_generation, m_builder.submit(m_style, text)});
 }
 
+QList<std::shared_future<RvLineImage>> RvLineCache::inFlight() const
+{
+    QList<std::shared_future<RvLineImage>> results;
+    for (const Pending &pending : m_pending) {
+        if (pending.generation == m_generation)
+            results.append(pending.result);
+    }
+    return results;
+}
+
 void RvLineCache::collect()
 {
     for (auto it = m_pending.begin(); it != m_pending.end();) {

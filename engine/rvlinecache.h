@@ -45,6 +45,8 @@ public:
     // Starts drawing the image of a line that the next frames are likely to need, in the
     // style of the last frame, unless it is drawn or being drawn already.
     void prefetch(int index, const QString &text);
+    // The builds under way in the current style, to be waited for without the state lock.
+    QList<std::shared_future<RvLineImage>> inFlight() const;
 
     void clear();
     int size() const { return int(m_lines.size()); }

@@ -78,6 +78,12 @@ public:
     void nextCue() REQUIRES(stateLock);
     void toTop() REQUIRES(stateLock);
     void toBottom() REQUIRES(stateLock);
+    // The four jumps above.
+    enum class Jump { PreviousCue, NextCue, Top, Bottom };
+    // Draws the lines of the page the jump leads to, taking the lock only to look and to hand
+    // them over, so that the jump itself then holds it for no more than a frame. Call it just
+    // before taking the lock for the jump.
+    void drawAheadOf(Jump which) EXCLUDES(stateLock);
 
     // The worker's loop; runs on the worker thread until stopRequested is set.
     void run() EXCLUDES(stateLock);
@@ -194,10 +200,11 @@ private:
         QRgb fg = 0, bg = 0, cue = 0;
         bool operator==(const InfoState &other) const;
     };
-    // A jump of the text: place() moves it, only once it is laid out; the frame is drawn
-    // either way (an empty one while nothing is laid out).
-    template<typename Place>
-    void jump(Place place) REQUIRES(stateLock);
+    // Moves the text to where the jump leads; only once it is laid out.
+    void place(Jump which) REQUIRES(stateLock);
+    // The jump itself: the place, and the frame drawn either way (an empty one while nothing is
+    // laid out).
+    void jump(Jump which) REQUIRES(stateLock);
     // The display lines a frame draws, from index first up to (not including) end; baseline
     // is that of line first.
     struct PageLines

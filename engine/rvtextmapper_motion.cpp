@@ -120,19 +120,12 @@ void RvTextMapper::lineForward()
     renderFrame();
 }
 
-template<typename Place>
-void RvTextMapper::jump(Place place)
+void RvTextMapper::place(Jump which)
 {
-    if (lineHeight > 0)
-        place();
-    renderFrame();
-}
-
-void RvTextMapper::prevCue()
-{
-    jump([this]() REQUIRES(stateLock) {
-        scrollY = 0;
-        const int above = readingY / lineHeight + 1;
+    scrollY = which == Jump::Top || which == Jump::Bottom ? lineHeight : 0;
+    const int above = readingY / lineHeight + 1;
+    switch (which) {
+    case Jump::PreviousCue:
         for (qsizetype i = cueLines.size() - 1; i >= 0; --i) {
             const int target = cueLines.at(i) - above;
             if (target < firstLine) {
@@ -140,14 +133,8 @@ void RvTextMapper::prevCue()
                 break;
             }
         }
-    });
-}
-
-void RvTextMapper::nextCue()
-{
-    jump([this]() REQUIRES(stateLock) {
-        scrollY = 0;
-        const int above = readingY / lineHeight + 1;
+        break;
+    case Jump::NextCue:
         for (const int cue : qAsConst(cueLines)) {
             const int target = cue - above;
             if (target > firstLine) {
@@ -155,23 +142,62 @@ void RvTextMapper::nextCue()
                 break;
             }
         }
-    });
+        break;
+    case Jump::Top:
+        firstLine = -(readingY / lineHeight);
+        break;
+    case Jump::Bottom:
+        firstLine = lineCount - readingY / lineHeight - 1;
+        break;
+    }
+}
+
+void RvTextMapper::jump(Jump which)
+{
+    if (lineHeight > 0)
+        place(which);
+    renderFrame();
+}
+
+void RvTextMapper::drawAheadOf(Jump which)
+{
+    QList<std::shared_future<RvLineImage>> builds;
+    {
+        RvStateLocker locker(stateLock);
+        if (lineHeight <= 0 || lineCount == 0)
+            return;
+        // Try the place out, send its lines off and put everything back.
+        const int firstBefore = firstLine, scrollBefore = scrollY;
+        place(which);
+        const PageLines page = pageLines();
+        for (qint64 k = page.first; k < page.end; ++k)
+            lineCache.prefetch(int(k), displayLines.at(k));
+        firstLine = firstBefore;
+        scrollY = scrollBefore;
+        builds = lineCache.inFlight();
+    }
+    for (const auto &build : qAsConst(builds))
+        build.wait();
+}
+
+void RvTextMapper::prevCue()
+{
+    jump(Jump::PreviousCue);
+}
+
+void RvTextMapper::nextCue()
+{
+    jump(Jump::NextCue);
 }
 
 void RvTextMapper::toTop()
 {
-    jump([this]() REQUIRES(stateLock) {
-        scrollY = lineHeight;
-        firstLine = -(readingY / lineHeight);
-    });
+    jump(Jump::Top);
 }
 
 void RvTextMapper::toBottom()
 {
-    jump([this]() REQUIRES(stateLock) {
-        scrollY = lineHeight;
-        firstLine = lineCount - readingY / lineHeight - 1;
-    });
+    jump(Jump::Bottom);
 }
 
 void RvTextMapper::run()

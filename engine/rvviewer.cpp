@@ -231,19 +231,13 @@ void RvViewer::donePrompting()
 
 void RvViewer::topOfScript()
 {
-    {
-        RvStateLocker lock(mapper->stateLock);
-        mapper->toTop();
-    }
+    jump(RvTextMapper::Jump::Top);
     showControls(true);
 }
 
 void RvViewer::bottomOfScript()
 {
-    {
-        RvStateLocker lock(mapper->stateLock);
-        mapper->toBottom();
-    }
+    jump(RvTextMapper::Jump::Bottom);
     showControls(true);
 }
 

@@ -67,6 +67,8 @@ private:
     RvImageButton *makeButton(const char *imageName, const QString &toolTip,
                               void (RvViewer::*slot)());
     void placeButtons();
+    // A jump of the text, its lines drawn before the lock is taken for it.
+    void jump(RvTextMapper::Jump which);
     // Space and the middle button: invert running, and start properly when it now runs.
     void toggleRunning() EXCLUDES(mapper->stateLock);
 

@@ -27,6 +27,20 @@ void RvViewer::toggleRunning()
         mapper->startRunning();
 }
 
+void RvViewer::jump(RvTextMapper::Jump which)
+{
+    mapper->drawAheadOf(which);
+    RvStateLocker lock(mapper->stateLock);
+    if (which == RvTextMapper::Jump::PreviousCue)
+        mapper->prevCue();
+    else if (which == RvTextMapper::Jump::NextCue)
+        mapper->nextCue();
+    else if (which == RvTextMapper::Jump::Top)
+        mapper->toTop();
+    else
+        mapper->toBottom();
+}
+
 void RvViewer::keyPressEvent(QKeyEvent *event)
 {
     // Only Control matters; Shift, Alt and Meta are ignored.
@@ -82,13 +96,8 @@ void RvViewer::keyPressEvent(QKeyEvent *event)
             break;
         }
         showControls(false);
-        {
-            RvStateLocker lock(mapper->stateLock);
-            if (event->key() == Qt::Key_Left)
-                mapper->prevCue();
-            else
-                mapper->nextCue();
-        }
+        jump(event->key() == Qt::Key_Left ? RvTextMapper::Jump::PreviousCue
+                                          : RvTextMapper::Jump::NextCue);
         break;
     case Qt::Key_Minus:
         if (!ctrl)
@@ -112,6 +121,7 @@ void RvViewer::keyPressEvent(QKeyEvent *event)
         if (!ctrl)
             break;
         showControls(false);
+        mapper->drawAheadOf(RvTextMapper::Jump::Top);
         {
             // Restart from the top, one notch up from a full stop.
             RvStateLocker lock(mapper->stateLock);
@@ -165,16 +175,12 @@ void RvViewer::mousePressEvent(QMouseEvent *event)
     }
 
     switch (event->button()) {
-    case Qt::LeftButton: {
-        RvStateLocker lock(mapper->stateLock);
-        mapper->prevCue();
+    case Qt::LeftButton:
+        jump(RvTextMapper::Jump::PreviousCue);
         break;
-    }
-    case Qt::RightButton: {
-        RvStateLocker lock(mapper->stateLock);
-        mapper->nextCue();
+    case Qt::RightButton:
+        jump(RvTextMapper::Jump::NextCue);
         break;
-    }
     case Qt::MiddleButton:
         toggleRunning();
         break;

@@ -35,6 +35,15 @@ void setBackgroundColorIfChanged(RvImageButton *button, const QColor &color)
     button->setBackgroundColor(color);
 }
 
+// The splash window is shown until a click hides it and lives, hidden, until the program ends.
+// Made here alone, so that the leak checker can be told of this one allocation by name.
+Q_NEVER_INLINE SplashWindow *showStartupSplash()
+{
+    auto *splash = new SplashWindow(namedPixmap("splash"));
+    splash->show();
+    return splash;
+}
+
 } // namespace
 
 RvUI::RvUI()
@@ -42,8 +51,7 @@ RvUI::RvUI()
 {
     setWindowTitle(QStringLiteral("Velora 2.1"));
 
-    auto *splash = new SplashWindow(namedPixmap("splash"));
-    splash->show();
+    SplashWindow *splash = showStartupSplash();
 
     setWindowIcon(namedPixmap("icon_16"));
     setFont(QFont(QStringLiteral("Helvetica"), 12, QFont::Normal, false));

@@ -9,16 +9,21 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
-#include <QProcess>
+#include <QElapsedTimer>
+#include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 
 #include <csignal>
+#include <vector>
+
+#include <fcntl.h>
 
 #include <grp.h>
 #include <pwd.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -33,7 +38,6 @@ struct Outcome
     bool normalExit = false;
     int exitCode = -1;
     QStringList messages;
-    QByteArray errors;
 };
 
 // Numbered lines of text, as a script or a queue.
@@ -154,33 +158,79 @@ QStringList tst_SaveFaults::helperCommand(const QStringList &arguments) const
 {
     QStringList command;
     if (m_asRoot)
-        command << QStringLiteral("setpriv") << QStringLiteral("--reuid=nobody")
-                << QStringLiteral("--regid=nogroup") << QStringLiteral("--clear-groups");
+        command << QStandardPaths::findExecutable(QStringLiteral("setpriv"))
+                << QStringLiteral("--reuid=nobody") << QStringLiteral("--regid=nogroup")
+                << QStringLiteral("--clear-groups");
     return command << m_helper << arguments;
 }
 
 // Runs the helper to its end; with killOnChange, kills it as soon as anything in the folder
-// shows the save under way: the target changed, or another file there holds bytes.
+// shows the save under way: the target changed, or another file there holds bytes. Started
+// with fork and exec rather than QProcess, whose way of starting a process ThreadSanitizer
+// cannot follow.
 Outcome tst_SaveFaults::run(const QStringList &arguments, const QString &workDir,
                             const QString &folder, const QString &target, bool killOnChange)
 {
     Outcome outcome;
-    QProcess process;
-    process.setProcessEnvironment(m_environment);
-    process.setWorkingDirectory(workDir);
-    const QStringList command = helperCommand(arguments);
-    process.start(command.first(), command.mid(1));
-    if (!process.waitForStarted())
+    // Everything the child needs is made before the fork.
+    QList<QByteArray> argumentBytes;
+    for (const QString &argument : helperCommand(arguments))
+        argumentBytes << QFile::encodeName(argument);
+    std::vector<char *> argv;
+    for (QByteArray &bytes : argumentBytes)
+        argv.push_back(bytes.data());
+    argv.push_back(nullptr);
+    QList<QByteArray> environmentBytes;
+    for (const QString &entry : m_environment.toStringList())
+        environmentBytes << entry.toLocal8Bit();
+    std::vector<char *> envp;
+    for (QByteArray &bytes : environmentBytes)
+        envp.push_back(bytes.data());
+    envp.push_back(nullptr);
+    const QByteArray directory = QFile::encodeName(workDir);
+    int output[2];
+    if (::pipe2(output, O_CLOEXEC) != 0)
         return outcome;
 
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::dup2(output[1], STDOUT_FILENO);
+        if (::chdir(directory.constData()) == 0)
+            ::execve(argv[0], argv.data(), envp.data());
+        ::_exit(127);
+    }
+    ::close(output[1]);
+    if (pid < 0) {
+        ::close(output[0]);
+        return outcome;
+    }
+    ::fcntl(output[0], F_SETFL, O_NONBLOCK);
+
     const QByteArray before = fileState(target);
-    bool started = false;
+    QByteArray printed;
+    int status = 0;
+    bool running = true;
+    QElapsedTimer clock;
+    clock.start();
+    QEventLoop loop;
     QTimer watch;
     watch.setInterval(1);
-    connect(&watch, &QTimer::timeout, &process, [&] {
-        if (!started)
-            started = process.canReadLine() && process.peek(8) == "started\n";
-        if (!started || outcome.killed)
+    connect(&watch, &QTimer::timeout, &loop, [&] {
+        char buffer[4096];
+        for (ssize_t n; (n = ::read(output[0], buffer, sizeof buffer)) > 0;)
+            printed.append(buffer, n);
+        if (::waitpid(pid, &status, WNOHANG) == pid) {
+            running = false;
+            for (ssize_t n; (n = ::read(output[0], buffer, sizeof buffer)) > 0;)
+                printed.append(buffer, n);
+            loop.quit();
+            return;
+        }
+        if (clock.hasExpired(120000) && !outcome.timedOut) {
+            outcome.timedOut = true;
+            ::kill(pid, SIGKILL);
+        }
+        if (!killOnChange || outcome.killed || !printed.startsWith("started\n"))
             return;
         bool changed = fileState(target) != before;
         const QFileInfoList entries =
@@ -191,26 +241,18 @@ Outcome tst_SaveFaults::run(const QStringList &arguments, const QString &workDir
                 changed = true;
         }
         if (changed) {
-            ::kill(pid_t(process.processId()), SIGKILL);
+            ::kill(pid, SIGKILL);
             outcome.killed = true;
         }
     });
-    if (killOnChange)
-        watch.start();
-    QEventLoop loop;
-    connect(&process, &QProcess::finished, &loop, &QEventLoop::quit);
-    QTimer::singleShot(120000, &loop, [&] {
-        outcome.timedOut = true;
-        process.kill();
-    });
-    if (process.state() != QProcess::NotRunning)
+    watch.start();
+    if (running)
         loop.exec();
-    watch.stop();
+    ::close(output[0]);
 
-    outcome.normalExit = process.exitStatus() == QProcess::NormalExit;
-    outcome.exitCode = process.exitCode();
-    outcome.errors = process.readAllStandardError();
-    const QList<QByteArray> lines = process.readAllStandardOutput().split('\n');
+    outcome.normalExit = WIFEXITED(status);
+    outcome.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    const QList<QByteArray> lines = printed.split('\n');
     for (const QByteArray &line : lines) {
         if (line.startsWith("message: "))
             outcome.messages << QString::fromUtf8(line.mid(9));
@@ -303,7 +345,8 @@ void tst_SaveFaults::faultLeavesOldOrNewFile()
     if (outcome.killed)
         return; // a killed program shows nothing
 
-    QVERIFY2(outcome.normalExit && outcome.exitCode == 0, outcome.errors.constData());
+    QVERIFY(outcome.normalExit);
+    QCOMPARE(outcome.exitCode, 0);
     QStringList expected;
     if (writer.startsWith(u"editor"))
         expected << (replaced ? u"Saved changes to: "_qs + target
