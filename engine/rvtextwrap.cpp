@@ -143,6 +143,17 @@ private:
 constexpr qsizetype windowClusters = 3;
 constexpr qsizetype windowChars = 8;
 
+// Whether prefix is at least limit wide; if so, its width goes to *reachedWidth when given.
+bool prefixReaches(const QFontMetrics &metrics, QStringView prefix, int limit, int *reachedWidth)
+{
+    const int width = textAdvance(metrics, prefix);
+    if (width < limit)
+        return false;
+    if (reachedWidth)
+        *reachedWidth = width;
+    return true;
+}
+
 // The fitting length, searching outwards from hint, the likely first length that reaches the
 // limit. When reachedWidth is given it receives the width of the first prefix found to reach the
 // limit (the last one measured that does), or stays untouched when none does.
@@ -153,12 +164,7 @@ qsizetype fittingLengthNear(const QFontMetrics &metrics, QStringView piece, int 
         return 0;
     const qsizetype size = piece.size();
     const auto reaches = [&](qsizetype length) {
-        const int width = textAdvance(metrics, piece.first(length));
-        if (width < limit)
-            return false;
-        if (reachedWidth)
-            *reachedWidth = width;
-        return true;
+        return prefixReaches(metrics, piece.first(length), limit, reachedWidth);
     };
     // Bracket the first stop that reaches the limit, by index: stop lo is narrower than the
     // limit (-1: the empty prefix), stop hi reaches it.
@@ -286,12 +292,7 @@ qsizetype growingFittingLength(const QFontMetrics &metrics, AdvanceGuess &guess,
         return 0;
     // hi only ever decreases once set, so the last width recorded is that of the result.
     const auto reaches = [&](qsizetype length) {
-        const int width = textAdvance(metrics, piece.first(length));
-        if (width < limit)
-            return false;
-        if (reachedWidth)
-            *reachedWidth = width;
-        return true;
+        return prefixReaches(metrics, piece.first(length), limit, reachedWidth);
     };
     const auto widens = [&](qsizetype length) { return guess(piece.at(length - 1)) > 0; };
     // The steps-th length above from (below it) that ends with a widening character, or the
