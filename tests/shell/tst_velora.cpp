@@ -4,6 +4,7 @@
 #include "queuelayout.h"
 #include "rvnamedimages.h"
 #include "rvsettings.h"
+#include "xsession.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -145,89 +146,26 @@ class TestVelora : public QObject
 
 private slots:
     void initTestCase();
-    void cleanupTestCase();
     void promptAndQuit();
 
 private:
-    QString xdotool(const QStringList &arguments, int timeoutMs = 5000);
     bool waitFor(const std::function<bool()> &condition, int timeoutMs);
-    QList<QRect> visibleWindows();
-    bool prompting();
     QImage grabScreen();
     // Waits until the text stands still: two grabs in a row show the same text.
     QImage settledScreen();
-    void click(const QPoint &at);
-    void key(const QString &keys);
 
-    QTemporaryDir serverDir;
-    QProcess server;
-    QString display;
-    QString xdotoolPath;
+    XSession x;
     QString xwdPath;
-    QProcessEnvironment xEnvironment;
 };
 
 void TestVelora::initTestCase()
 {
-    const QString xvfb = QStandardPaths::findExecutable("Xvfb");
-    xdotoolPath = QStandardPaths::findExecutable("xdotool");
+    // No skipping: a run without the tools would pass without testing anything. Where they
+    // cannot be installed, `ctest -LE e2e` leaves this test out.
     xwdPath = QStandardPaths::findExecutable("xwd");
-    // No skipping: a run without them would pass without testing anything. Where they cannot
-    // be installed, `ctest -LE e2e` leaves this test out.
-    QVERIFY2(!xvfb.isEmpty() && !xdotoolPath.isEmpty() && !xwdPath.isEmpty(),
-             "Xvfb, xdotool and xwd are needed (make deps installs them)");
-
-    // The server picks a free display number itself and writes it to descriptor 3.
-    QVERIFY(serverDir.isValid());
-    const QString numberFile = serverDir.path() + "/display";
-    server.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    server.start("sh", {"-c", QString("exec \"%1\" -displayfd 3 -screen 0 %2x%3x24 -nolisten tcp "
-                                      "3>\"%4\"")
-                                      .arg(xvfb)
-                                      .arg(screenWidth)
-                                      .arg(screenHeight)
-                                      .arg(numberFile)});
-    QVERIFY(server.waitForStarted());
-    const bool started = waitFor(
-            [&] {
-                QFile file(numberFile);
-                if (!file.open(QIODevice::ReadOnly))
-                    return false;
-                const QByteArray number = file.readAll();
-                if (!number.endsWith('\n'))
-                    return false;
-                display = ":" + QString::fromLatin1(number.trimmed());
-                return true;
-            },
-            10000);
-    QVERIFY2(started, "Xvfb did not start");
-
-    xEnvironment = QProcessEnvironment::systemEnvironment();
-    xEnvironment.insert("DISPLAY", display);
-    xEnvironment.insert("QT_QPA_PLATFORM", "xcb");
-    xEnvironment.remove("XAUTHORITY");
-}
-
-void TestVelora::cleanupTestCase()
-{
-    if (server.state() != QProcess::NotRunning) {
-        server.terminate();
-        if (!server.waitForFinished(5000))
-            server.kill();
-        server.waitForFinished(2000);
-    }
-}
-
-QString TestVelora::xdotool(const QStringList &arguments, int timeoutMs)
-{
-    QProcess process;
-    process.setProcessEnvironment(xEnvironment);
-    process.start(xdotoolPath, arguments);
-    if (!process.waitForFinished(timeoutMs)) {
-        process.kill();
-        process.waitForFinished();
-    }
-    return QString::fromLocal8Bit(process.readAllStandardOutput());
+    QVERIFY2(!xwdPath.isEmpty(), "xwd is needed (make deps installs it)");
+    QString error;
+    QVERIFY2(x.start(QSize(screenWidth, screenHeight), &error), qPrintable(error));
 }
 
 bool TestVelora::waitFor(const std::function<bool()> &condition, int timeoutMs)
@@ -242,39 +180,10 @@ bool TestVelora::waitFor(const std::function<bool()> &condition, int timeoutMs)
     return true;
 }
 
-// Geometry of every mapped window of the program.
-QList<QRect> TestVelora::visibleWindows()
-{
-    QList<QRect> rects;
-    const QStringList ids = xdotool({"search", "--onlyvisible", "--class", "velora"})
-                                    .split('\n', Qt::SkipEmptyParts);
-    for (const QString &id : ids) {
-        const QString out = xdotool({"getwindowgeometry", "--shell", id});
-        QHash<QString, int> values;
-        for (const QString &line : out.split('\n', Qt::SkipEmptyParts)) {
-            const QStringList pair = line.split('=');
-            if (pair.size() == 2)
-                values.insert(pair[0], pair[1].toInt());
-        }
-        rects.append(QRect(values["X"], values["Y"], values["WIDTH"], values["HEIGHT"]));
-    }
-    return rects;
-}
-
-// The prompting view is shown: a window that covers the whole screen.
-bool TestVelora::prompting()
-{
-    for (const QRect &r : visibleWindows()) {
-        if (r.width() >= screenWidth && r.height() >= screenHeight)
-            return true;
-    }
-    return false;
-}
-
 QImage TestVelora::grabScreen()
 {
     QProcess xwd;
-    xwd.setProcessEnvironment(xEnvironment);
+    xwd.setProcessEnvironment(x.environment());
     xwd.start(xwdPath, {"-root", "-silent"});
     if (!xwd.waitForFinished(10000)) {
         xwd.kill();
@@ -297,17 +206,6 @@ QImage TestVelora::settledScreen()
             },
             10000);
     return current;
-}
-
-void TestVelora::click(const QPoint &at)
-{
-    xdotool({"mousemove", QString::number(at.x()), QString::number(at.y())});
-    xdotool({"click", "1"});
-}
-
-void TestVelora::key(const QString &keys)
-{
-    xdotool({"key", keys});
 }
 
 void TestVelora::promptAndQuit()
@@ -334,7 +232,7 @@ void TestVelora::promptAndQuit()
                 .toString();
     };
 
-    QProcessEnvironment environment = xEnvironment;
+    QProcessEnvironment environment = x.environment();
     environment.insert("HOME", work.path());
     environment.insert("XDG_CONFIG_HOME", work.path() + "/config");
     QProcess velora;
@@ -350,15 +248,15 @@ void TestVelora::promptAndQuit()
         }
     });
 
-    QVERIFY2(waitFor([&] { return visibleWindows().contains(queueWindow); }, 15000),
+    QVERIFY2(waitFor([&] { return x.programWindows().contains(queueWindow); }, 15000),
              "the queue window did not appear");
 
     // The splash covers the middle of the screen until it is clicked.
     // (A click that comes before the splash is mapped is lost: click again.)
     bool splashGone = false;
     for (int attempt = 0; attempt < 10 && !splashGone; ++attempt) {
-        click(QPoint(screenWidth / 2, screenHeight / 2));
-        splashGone = waitFor([&] { return visibleWindows() == QList<QRect>{queueWindow}; }, 1000);
+        x.click(QPoint(screenWidth / 2, screenHeight / 2));
+        splashGone = waitFor([&] { return x.programWindows() == QList<QRect>{queueWindow}; }, 1000);
     }
     QVERIFY2(splashGone, "the splash window did not go");
 
@@ -368,8 +266,8 @@ void TestVelora::promptAndQuit()
     const auto barShows = [&](const char *picture) {
         return showsPicture(grabScreen(), findImage(QLatin1String(picture)), barArea);
     };
-    click(buttonCentre("ui_prompt"));
-    QVERIFY2(waitFor([&] { return prompting(); }, 10000), "prompting did not start");
+    x.click(buttonCentre("ui_prompt"));
+    QVERIFY2(waitFor([&] { return x.showsFullScreenWindow(); }, 10000), "prompting did not start");
     QVERIFY2(waitFor([&] { return barShows("ui_menu"); }, 10000), "the pause bar did not show");
     const QImage top = settledScreen();
     for (const char *picture : {"ui_menu", "ui_top_script", "ui_bottom_script", "ui_next_script"})
@@ -378,25 +276,25 @@ void TestVelora::promptAndQuit()
     QVERIFY2(textShift(top, top) == 0, "no text on the screen");
 
     // Ctrl+= steps one line on and puts the bar away; Ctrl+- steps back to the very start.
-    key("ctrl+equal");
+    x.key("ctrl+equal");
     QVERIFY2(waitFor([&] { return textShift(top, grabScreen()) > 0; }, 5000),
              "Ctrl+= did not move the text up");
     const QImage lineOn = settledScreen();
     QVERIFY(!showsPicture(lineOn, findImage(QStringLiteral("ui_menu")), barArea));
-    key("ctrl+minus");
+    x.key("ctrl+minus");
     QVERIFY2(waitFor([&] { return sameText(top, grabScreen()); }, 5000),
              "Ctrl+- did not go back to the top");
 
     // The arrow keys jump from cue mark to cue mark: every line starts with one.
-    key("Right");
+    x.key("Right");
     QVERIFY2(waitFor([&] { return textShift(top, grabScreen()) > 0; }, 5000),
              "Right did not jump to the next cue");
-    key("Left");
+    x.key("Left");
     QVERIFY2(waitFor([&] { return sameText(top, grabScreen()); }, 5000),
              "Left did not jump back to the first cue");
 
     // Down runs the text forwards, and it keeps moving.
-    key("Down");
+    x.key("Down");
     QImage running = grabScreen();
     for (int move = 0; move < 3; ++move) {
         QImage next;
@@ -411,34 +309,34 @@ void TestVelora::promptAndQuit()
     }
 
     // Space pauses it: the text stands still from then on.
-    key("space");
+    x.key("space");
     const QImage paused = settledScreen();
     for (int look = 0; look < 5; ++look)
         QVERIFY2(sameText(paused, grabScreen()), "the text moved while paused");
 
     // Ctrl+Left mirrors the screen left to right and stores it; again, and it is as it was.
-    key("ctrl+Left");
+    x.key("ctrl+Left");
     QVERIFY2(waitFor([&] { return storedHorizontalMirror() == "true"; }, 5000),
              "the horizontal mirror was not stored");
     QVERIFY2(waitFor([&] { return !sameText(paused, grabScreen()); }, 5000),
              "the screen was not mirrored");
-    key("ctrl+Left");
+    x.key("ctrl+Left");
     QVERIFY2(waitFor([&] { return storedHorizontalMirror() == "false"; }, 5000),
              "the horizontal mirror was not stored");
     QVERIFY2(waitFor([&] { return sameText(paused, grabScreen()); }, 5000),
              "the mirror did not go back");
 
     // The first Escape brings the pause bar back; the second ends prompting.
-    key("Escape");
+    x.key("Escape");
     QVERIFY2(waitFor([&] { return barShows("ui_menu"); }, 5000), "Escape did not show the bar");
-    QVERIFY(prompting());
-    key("Escape");
-    QVERIFY2(waitFor([&] { return !prompting(); }, 5000), "prompting did not end");
-    QVERIFY(visibleWindows().contains(queueWindow));
+    QVERIFY(x.showsFullScreenWindow());
+    x.key("Escape");
+    QVERIFY2(waitFor([&] { return !x.showsFullScreenWindow(); }, 5000), "prompting did not end");
+    QVERIFY(x.programWindows().contains(queueWindow));
     QCOMPARE(velora.state(), QProcess::Running);
 
     // Quit.
-    click(buttonCentre("ui_quit"));
+    x.click(buttonCentre("ui_quit"));
     // (It may have ended already, while the click was being delivered.)
     if (velora.state() != QProcess::NotRunning)
         velora.waitForFinished(10000);
