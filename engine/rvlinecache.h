@@ -19,13 +19,14 @@
 // drawText fills each glyph from its outline: far too slow to repeat for every line of every
 // frame. Each line is drawn once, through the page's mirroring, over the background, cropped
 // to its ink; a frame fills only what no line image covers and copies the visible ones at
-// their integer positions, so that every pixel of the page is written once. Lines are drawn
+// their integer positions, so that most of the page is written once (a line drawn directly
+// goes over the fill). Lines are drawn
 // ahead of need on the builder's threads, without the state lock; a frame that finds a line
 // still missing waits for all of its missing lines at once, drawn side by side.
 //
 // An image stays valid while its text, the painter's font, pen colour, render hints and flips
-// and the background are unchanged: a new layout keeps every line whose text did not change,
-// a cue colour change keeps them all.
+// and the background are unchanged: a new layout keeps every line that has the same text at
+// the same index, a cue colour change keeps them all.
 class RvLineCache
 {
 public:

@@ -80,9 +80,10 @@ public:
     void toBottom() REQUIRES(stateLock);
     // The four jumps above.
     enum class Jump { PreviousCue, NextCue, Top, Bottom };
-    // Draws the lines of the page the jump leads to, taking the lock only to look and to hand
-    // them over, so that the jump itself then holds it for no more than a frame. Call it just
-    // before taking the lock for the jump.
+    // Draws the lines of the page the jump leads to, taking the lock only briefly to look and
+    // waiting for the drawing without it; the jump's own frame takes the images over, so that
+    // the jump holds the lock for no more than a frame. Call it just before taking the lock
+    // for the jump.
     void drawAheadOf(Jump which) EXCLUDES(stateLock);
 
     // The worker's loop; runs on the worker thread until stopRequested is set.
@@ -101,8 +102,8 @@ public:
     QFont promptFont GUARDED_BY(stateLock);
     QFontMetrics fontMetrics GUARDED_BY(stateLock);
 
-    // Painted on the worker thread through the painters bound to them: draw them only while
-    // holding stateLock, and keep no shallow copy, which the next frame would paint over.
+    // Painted through the painters bound to them, by the worker and by the GUI thread's loads,
+    // steps and setters: draw them only while holding stateLock, and keep no shallow copy, which the next frame would paint over.
     QImage pageImage GUARDED_BY(stateLock);
     QImage miniImage GUARDED_BY(stateLock);
     QImage infoImage GUARDED_BY(stateLock);
