@@ -164,8 +164,3 @@ void RvLineCache::end()
             ++it;
     }
 }
-
-void RvLineCache::clear()
-{
-    m_lines.clear();
-}

@@ -49,9 +49,6 @@ public:
     // The builds under way in the current style, to be waited for without the state lock.
     QList<std::shared_future<RvLineImage>> inFlight() const;
 
-    void clear();
-    int size() const { return int(m_lines.size()); }
-
 private:
     struct Pending
     {

@@ -440,11 +440,6 @@ int textAdvance(const QFontMetrics &metrics, QStringView text)
     return metrics.horizontalAdvance(QString::fromRawData(text.data(), text.size()));
 }
 
-qsizetype fittingLength(const QFontMetrics &metrics, QStringView piece, int limit)
-{
-    return fittingLengthNear(metrics, piece, limit, 1, Stops(piece.size()));
-}
-
 struct TextWrapper::Caches
 {
     explicit Caches(const QFontMetrics &metrics)
