@@ -97,9 +97,11 @@ void RvLineCache::end()
 {
     if (!m_page)
         return;
+    // Held by value (the image and text are shared, not copied): lineFor() may insert into
+    // m_lines, which moves its entries.
     struct Placed
     {
-        const RvLineImage *line;
+        RvLineImage line;
         QRect device;
         QPoint pen;
         bool copied;
@@ -111,7 +113,7 @@ void RvLineCache::end()
     QList<Placed> placed;
     int firstDrawn = 0, lastDrawn = -1;
     for (const Drawn &d : qAsConst(m_drawn)) {
-        const RvLineImage &line = lineFor(d.index, d.text);
+        const RvLineImage line = lineFor(d.index, d.text);
         if (lastDrawn < firstDrawn)
             firstDrawn = d.index;
         lastDrawn = d.index;
@@ -124,7 +126,7 @@ void RvLineCache::end()
         // An image carries the background around its ink, so it is copied only where it lies
         // inside the fill and overlaps no other line's; what lies beyond the image is clipped.
         const QRect visible = device & image;
-        placed.append({&line, device, d.pen,
+        placed.append({line, device, d.pen,
                        !line.direct && (visible.isEmpty() || area.contains(visible))});
     }
     // Lines whose images overlap (ink reaching into a neighbour's) are drawn directly, after
@@ -147,13 +149,13 @@ void RvLineCache::end()
     m_page->setCompositionMode(QPainter::CompositionMode_Source);
     for (const Placed &p : qAsConst(placed)) {
         if (p.copied)
-            m_page->drawImage(p.device.topLeft(), p.line->image);
+            m_page->drawImage(p.device.topLeft(), p.line.image);
     }
     m_page->setCompositionMode(QPainter::CompositionMode_SourceOver);
     m_page->setWorldTransform(m_pageTransform);
     for (const Placed &p : qAsConst(placed)) {
         if (!p.copied)
-            m_page->drawText(p.pen, p.line->text);
+            m_page->drawText(p.pen, p.line.text);
     }
     m_drawn.clear();
     m_page = nullptr;
